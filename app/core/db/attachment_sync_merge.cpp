@@ -62,3 +62,26 @@ AttachmentsCompanion mergeSyncedAttachment(const AttachmentsCompanion &incoming,
         incoming.lastOpenAt.present() ? laterOf(incoming.lastOpenAt.optional(), localLastOpen) : localLastOpen;
     return merged;
 }
+
+std::optional<AttachmentsCompanion> carriedIntoLocal(const AttachmentsCompanion &incoming, const Attachment &local)
+{
+    AttachmentsCompanion carried;
+    bool any = false;
+    const std::optional<QString> address = incoming.remoteUrl.optional();
+    if (hasText(address) && !hasText(local.remoteUrl())) {
+        carried.remoteUrl = *address;
+        any = true;
+    }
+    const qint64 opens = incoming.opens.optional().value_or(0);
+    if (opens > local.opens()) {
+        carried.opens = opens;
+        any = true;
+    }
+    const std::optional<QDateTime> lastOpen = incoming.lastOpenAt.optional();
+    // In whole seconds, as stored: a fraction the row cannot hold is no later time.
+    if (lastOpen && (!local.lastOpenAt() || toUnixSeconds(*lastOpen) > toUnixSeconds(*local.lastOpenAt()))) {
+        carried.lastOpenAt = *lastOpen;
+        any = true;
+    }
+    return any ? std::optional<AttachmentsCompanion>(carried) : std::nullopt;
+}

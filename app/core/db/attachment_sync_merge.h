@@ -12,3 +12,9 @@
 // is the record's own; the id is always `id`.
 AttachmentsCompanion mergeSyncedAttachment(const AttachmentsCompanion &incoming, qint64 id,
                                            const std::optional<Attachment> &local);
+
+// What a local row that stays (it is newer than the record, or a backup's record of the same
+// time) takes from the record all the same: the upload address where the row has none, the
+// larger open count and the later last-open time. These are no edits and move no update
+// time, so every copy of a record keeps them. Nothing when the row already holds them all.
+std::optional<AttachmentsCompanion> carriedIntoLocal(const AttachmentsCompanion &incoming, const Attachment &local);

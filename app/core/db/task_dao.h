@@ -159,13 +159,16 @@ public:
     QFuture<void> renameAttachment(qint64 id, const QString &name);
     // tags = the JSON array of the texts, in the given order.
     QFuture<void> updateAttachmentTags(qint64 id, const QStringList &tags);
+    // The address of the uploaded copy; the update time stays (an upload is no edit).
     QFuture<void> updateAttachmentRemoteUrl(qint64 id, const QString &remoteUrl);
     // Writes the "attachment" tombstone and removes the row in one transaction; the file on
     // disk stays. The tombstone is written even when no row has the id.
     QFuture<void> deleteAttachment(qint64 id);
     // Takes a record from the service or a backup when remoteUpdatedAt is strictly later
     // than the local row's update time (or there is no local row), merged with the local
-    // row (mergeSyncedAttachment); true when written.
+    // row (mergeSyncedAttachment); true when written. A local row that stays takes the
+    // record's upload address, open count and last open time where they are news to it
+    // (carriedIntoLocal), its update time unchanged.
     QFuture<bool> upsertAttachmentFromSync(const AttachmentsCompanion &row, qint64 id,
                                            const QDateTime &remoteUpdatedAt);
 

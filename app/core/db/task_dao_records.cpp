@@ -36,14 +36,23 @@ bool strictlyLater(const QDateTime &candidate, const QDateTime &than)
     return toUnixSeconds(candidate) > toUnixSeconds(than);
 }
 
+// What a local row that stays takes from the record: nothing, for most tables.
+struct KeepsAll
+{
+    template<class Row>
+    void operator()(const Row &) const
+    {
+    }
+};
+
 // A record from the service or a backup: written whole (INSERT OR REPLACE) with the row
 // that build makes from the local row, when there is no local row or the record's update
-// time is strictly later, or the same and the rule for equal times says so. The read and the
-// write share one transaction, so a local edit that lands in between is never overwritten.
-// True when written.
-template<class Table, class Build>
+// time is strictly later, or the same and the rule for equal times says so; a local row that
+// stays is handed to kept. The read and the write share one transaction, so a local edit that
+// lands in between is never overwritten. True when written.
+template<class Table, class Build, class Kept = KeepsAll>
 bool writeWhenNewer(SqlConnection &connection, qint64 id, const QDateTime &remoteUpdatedAt, Build build,
-                    SharedRecords::OnEqualTime onEqual)
+                    SharedRecords::OnEqualTime onEqual, Kept kept = {})
 {
     bool written = false;
     connection.transaction([&] {
@@ -52,8 +61,10 @@ bool writeWhenNewer(SqlConnection &connection, qint64 id, const QDateTime &remot
         if (local) {
             const qint64 remote = toUnixSeconds(remoteUpdatedAt);
             const qint64 held = toUnixSeconds(local->updatedAt());
-            if (remote < held || (remote == held && onEqual == SharedRecords::OnEqualTime::keepLocal))
+            if (remote < held || (remote == held && onEqual == SharedRecords::OnEqualTime::keepLocal)) {
+                kept(*local);
                 return;
+            }
             incoming = build(local);
             if (remote == held
                 && SharedRecords::sameVersion(Table::schema(), writtenColumns(*incoming), local->toColumns()))
@@ -152,9 +163,10 @@ QFuture<void> TaskDao::updateAttachmentTags(qint64 id, const QStringList &tags)
 
 QFuture<void> TaskDao::updateAttachmentRemoteUrl(qint64 id, const QString &remoteUrl)
 {
-    const QDateTime now = m_db.clock().now();
-    return m_db.run([id, remoteUrl, now](SqlConnection &c) {
-        updateRows(c, AttachmentsCompanion{.remoteUrl = remoteUrl, .updatedAt = now}, QStringLiteral("id = ?"), {id});
+    // The update time stays: an upload is no edit, so it never outranks an edit or a removal
+    // made elsewhere. The write is still this device's own (stamped), so the address goes up.
+    return m_db.run([id, remoteUrl](SqlConnection &c) {
+        updateRows(c, AttachmentsCompanion{.remoteUrl = remoteUrl}, QStringLiteral("id = ?"), {id});
     });
 }
 
@@ -174,7 +186,12 @@ bool TaskDao::upsertAttachmentFromSync(SqlConnection &c, const AttachmentsCompan
                                        const QDateTime &remoteUpdatedAt, SharedRecords::OnEqualTime onEqual)
 {
     return writeWhenNewer<AttachmentsTable>(
-        c, id, remoteUpdatedAt, [&](const auto &local) { return mergeSyncedAttachment(row, id, local); }, onEqual);
+        c, id, remoteUpdatedAt, [&](const auto &local) { return mergeSyncedAttachment(row, id, local); }, onEqual,
+        [&](const Attachment &local) {
+            // The update time stays: what is carried is no edit.
+            if (const std::optional<AttachmentsCompanion> carried = carriedIntoLocal(row, local))
+                updateRows(c, *carried, QStringLiteral("id = ?"), {id});
+        });
 }
 
 // ---- Module records -------------------------------------------------------------------

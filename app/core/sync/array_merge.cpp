@@ -5,9 +5,38 @@
 
 #include <QHash>
 
+#include <utility>
+
 #include <vector>
 
 namespace {
+
+// Keeps in `kept`, the version of a record that a merge keeps, what the other version holds of
+// the fields that no edit stamps (an attachment's upload address, open count and last open
+// time; other records have none of them): a non-empty address, the larger count, the later
+// time. Whichever version wins, an upload or an open made on either side is not lost.
+void carryUnstampedFields(OrderedJson &kept, const OrderedJson &other)
+{
+    const OrderedJson *address = JsonText::member(other, "remoteUrl");
+    if (address && address->is_string() && !address->get_ref<const std::string &>().empty()) {
+        const OrderedJson *own = JsonText::member(kept, "remoteUrl");
+        if (!own || !own->is_string() || own->get_ref<const std::string &>().empty())
+            kept["remoteUrl"] = *address;
+    }
+    const OrderedJson *opens = JsonText::member(other, "opens");
+    if (opens && opens->is_number_integer()) {
+        const OrderedJson *own = JsonText::member(kept, "opens");
+        if (!own || !own->is_number() || own->get<qint64>() < opens->get<qint64>())
+            kept["opens"] = *opens;
+    }
+    // The times' text sorts in time order; an empty text is no open.
+    const OrderedJson *lastOpen = JsonText::member(other, "lastOpenAt");
+    if (lastOpen && lastOpen->is_string() && !lastOpen->get_ref<const std::string &>().empty()) {
+        const OrderedJson *own = JsonText::member(kept, "lastOpenAt");
+        if (!own || !own->is_string() || own->get_ref<const std::string &>() < lastOpen->get_ref<const std::string &>())
+            kept["lastOpenAt"] = *lastOpen;
+    }
+}
 
 // The stored records by id text, in the order their ids first appeared.
 class RecordsById
@@ -27,8 +56,12 @@ public:
         const QString storedTime = timeOf(stored);
         const bool remoteWithoutTime = fromRemote && (newTime.isEmpty() || storedTime.isEmpty());
         const bool later = !newTime.isEmpty() && !storedTime.isEmpty() && newTime > storedTime;
-        if (remoteWithoutTime || later)
-            stored = record;
+        if (remoteWithoutTime || later) {
+            OrderedJson replaced = std::exchange(stored, record);
+            carryUnstampedFields(stored, replaced);
+        } else {
+            carryUnstampedFields(stored, record);
+        }
     }
 
     std::vector<OrderedJson> &records() { return m_records; }
@@ -122,7 +155,9 @@ QString keepUnchangedServerRecords(const QString &local, const QString &remote)
             continue;
         const std::optional<qint64> mine = wholeSecondOf(element);
         if (mine && mine == wholeSecondOf(**found)) {
-            element = **found;
+            // An upload or an open made here since moved no time: it stays.
+            OrderedJson own = std::exchange(element, **found);
+            carryUnstampedFields(element, own);
             replaced = true;
         }
     }

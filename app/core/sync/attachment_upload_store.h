@@ -20,8 +20,8 @@ public:
     virtual QFuture<std::optional<QString>> readSetting(const QString &key) = 0;
     // Inserts the app_settings row, or replaces its value when the key exists.
     virtual QFuture<void> writeSetting(const QString &key, const QString &value) = 0;
-    // Stores the service's address of the file in the attachment row and sets the row's
-    // update time to now; an id without a row changes nothing.
+    // Stores the service's address of the file in the attachment row, its update time
+    // unchanged (an upload is no edit); an id without a row changes nothing.
     virtual QFuture<void> updateAttachmentRemoteUrl(qint64 id, const QString &url) = 0;
     // The attachment rows of these ids that exist, by id ascending.
     virtual QFuture<QList<Attachment>> getAttachments(const QList<qint64> &ids) = 0;

@@ -104,7 +104,7 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
     setStatus(SyncPhase::pushing);
     const QHash<QString, quint64> stamps = m_dirtyStamps;
     const quint64 session = m_session;
-    return readOutgoing(m_deps.db, m_dirty)
+    return readOutgoing(m_deps.db, m_dirty, meta())
         .then(this,
               [this, stamps, session](const OutgoingRead &read) {
                   if (read.documents.isEmpty()) {
@@ -180,6 +180,7 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
     };
     auto push = std::make_shared<Push>(Push{std::move(read.documents), {}, {}, {}});
     const LocalStamps localStamps = read.stamps;
+    const SyncMarks marks = read.marks;
     const QHash<QString, QString> watched = read.watched;
     auto store = std::make_shared<SyncMetaStore>(meta());
     TaskDao *dao = &m_deps.db.taskDao();
@@ -199,7 +200,7 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
               })
         .unwrap()
         .then(this,
-              [this, push, localStamps, stamps, store, session, watched] {
+              [this, push, localStamps, marks, stamps, store, session, watched] {
                   const QStringList pushed = push->outgoing.keys();
                   for (const auto &[key, text] : push->outgoing) {
                       if (!isCurrent(session))
@@ -213,8 +214,9 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
                       // read from, as the watch gives them (what went up holds them, merged).
                       m_serverCopies.insert(key, watched.value(key, text));
                   }
-                  // The stamps read with the documents: a change made since keeps the key pending.
-                  return store->markPushed(pushed, localStamps);
+                  // The stamps and marks read with the documents: a change made since keeps the
+                  // key pending.
+                  return store->markPushed(pushed, localStamps, marks);
               })
         .unwrap()
         .then(this, [store] { return store->unsentChanges(); })

@@ -13,6 +13,14 @@ namespace {
 const QString kTime = QStringLiteral("t");
 const QString kPushed = QStringLiteral("p");
 const QString kStamp = QStringLiteral("s");
+const QString kMarks = QStringLiteral("m");
+const QString kCovered = QStringLiteral("c");
+
+// A count member of the entry; 0 when absent or not a whole number.
+qint64 countOf(const SyncMetaEntry &entry, const QString &member)
+{
+    return entry.value(member).toLongLong();
+}
 // The namespace of the account whose bookkeeping the local change stamps are measured against.
 const QString kStampsAccountRow = QStringLiteral("sync_stamps_account");
 
@@ -65,6 +73,9 @@ bool isKeyPending(const SyncMetaMap &map, const QString &key)
     const SyncMetaEntry *entry = map.find(key);
     if (entry == nullptr)
         return false;
+    if (entry->contains(kMarks))
+        return countOf(*entry, kMarks) > countOf(*entry, kCovered);
+    // Written before marks were counted: the times decide, once.
     const QString written = entry->value(kTime);
     if (written.isEmpty())
         return false;
@@ -158,18 +169,23 @@ QFuture<void> SyncMetaStore::markWrite(const QString &key)
     return update([key, now = nowText()](SyncMetaMap &map) {
         SyncMetaEntry entry = map.value(key);
         entry.set(kTime, now);
+        entry.set(kMarks, QString::number(countOf(entry, kMarks) + 1));
         map.set(key, entry);
     });
 }
 
-QFuture<void> SyncMetaStore::markPushed(const QStringList &keys, const LocalStamps &stamps)
+QFuture<void> SyncMetaStore::markPushed(const QStringList &keys, const LocalStamps &stamps,
+                                        const std::optional<SyncMarks> &marks)
 {
-    return update([keys, stamps, now = nowText()](SyncMetaMap &map) {
+    return update([keys, stamps, marks, now = nowText()](SyncMetaMap &map) {
         for (const QString &key : keys) {
             SyncMetaEntry entry = map.value(key);
             entry.set(kPushed, now);
             if (!entry.contains(kTime))
                 entry.set(kTime, now);
+            const qint64 made = countOf(entry, kMarks);
+            entry.set(kMarks, QString::number(made));
+            entry.set(kCovered, QString::number(marks ? std::min(made, marks->value(key)) : made));
             map.set(key, entry);
         }
         for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) {
@@ -185,6 +201,15 @@ QFuture<QStringList> SyncMetaStore::pendingKeys()
     const QString rowKey = metaRowKey();
     return m_db.run(
         [rowKey](SqlConnection &c) { return pendingIn(decodeMeta(readSettingValue(c, rowKey)), localStampsOf(c)); });
+}
+
+SyncMarks SyncMetaStore::marksIn(SqlConnection &connection, const QStringList &keys) const
+{
+    const SyncMetaMap map = decodeMeta(readSettingValue(connection, metaRowKey()));
+    SyncMarks marks;
+    for (const QString &key : keys)
+        marks.insert(key, countOf(map.value(key), kMarks));
+    return marks;
 }
 
 void SyncMetaStore::noteInStepIn(SqlConnection &connection, const QStringList &keys) const

@@ -14,16 +14,22 @@
 class SqlConnection;
 
 // One document key's bookkeeping: string members, of which "t" is the time of the last local
-// change marked for push, "p" the time of the last successful push and "s" the local change
-// stamp (core/db/local_changes.h) of the data that push read.
+// change marked for push, "p" the time of the last successful push, "m" the number of changes
+// marked for push so far and "c" how many of them the last push covered (decimal texts), and
+// "s" the local change stamp (core/db/local_changes.h) of the data that push read. Times are
+// for showing only: a clock set back after a mark must not keep the key pending.
 using SyncMetaEntry = OrderedTextMap<QString>;
 // Document key to its bookkeeping, in the order the keys were first marked.
 using SyncMetaMap = OrderedTextMap<SyncMetaEntry>;
 // The current local change stamps of the documents this device pushes, by document key; a
 // document whose data was never changed here has none.
 using LocalStamps = QHash<QString, QString>;
+// The number of changes marked for push ("m") by document key, as read with a push's documents.
+using SyncMarks = QHash<QString, qint64>;
 
-// True when the key's entry has a non-empty "t" and no "p", or a "p" that sorts before "t".
+// True when the key's entry counts more marks ("m") than its last push covered ("c"). An entry
+// written before marks were counted (no "m") is pending when it has a non-empty "t" and no
+// "p", or a "p" that sorts before "t"; its next push makes it count.
 bool isKeyPending(const SyncMetaMap &map, const QString &key);
 // The same, or the entry has an "s" and the document's stamp (empty when it has none) differs
 // from it: the data changed on this device after the device was last in step with the
@@ -57,12 +63,17 @@ public:
     // The bookkeeping map; empty when the row is absent or empty, is not a JSON object, or
     // holds an entry that is not an object of strings.
     QFuture<SyncMetaMap> load();
-    // Stamps the key's "t" with the time of the call.
+    // Counts one more mark of the key ("m") and stamps its "t" with the time of the call.
     QFuture<void> markWrite(const QString &key);
-    // Stamps "p" of each key with the time of the call (and "t" where the entry has none);
-    // "s" of each key in `stamps` (pushed or read and found with nothing to send) becomes its
-    // stamp there.
-    QFuture<void> markPushed(const QStringList &keys, const LocalStamps &stamps = {});
+    // Stamps "p" of each key with the time of the call (and "t" where the entry has none) and
+    // notes the marks the push covered ("c"): those in `marks`, read with the documents, so that
+    // a mark made while the push was under way keeps the key pending; without `marks`, every
+    // mark so far. "s" of each key in `stamps` (pushed or read and found with nothing to send)
+    // becomes its stamp there.
+    QFuture<void> markPushed(const QStringList &keys, const LocalStamps &stamps = {},
+                             const std::optional<SyncMarks> &marks = std::nullopt);
+    // The marks of the keys so far, inside the caller's job.
+    SyncMarks marksIn(SqlConnection &connection, const QStringList &keys) const;
     // The pending keys (by the times or the stamps): those of the map in its order, then the
     // others in the documents' order.
     QFuture<QStringList> pendingKeys();

@@ -30,10 +30,11 @@ QString watchedArrayDocument(SqlConnection &connection, const QString &key)
     return localArrayDocument(connection, key);
 }
 
-QFuture<OutgoingRead> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys)
+QFuture<OutgoingRead> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys, const SyncMetaStore &meta)
 {
-    return db.run([dirtyKeys](SqlConnection &c) {
+    return db.run([dirtyKeys, meta](SqlConnection &c) {
         OutgoingRead read;
+        read.marks = meta.marksIn(c, dirtyKeys);
         const LocalStamps stamps = localStampsOf(c);
         for (const QString &key : dirtyKeys) {
             if (stamps.contains(key))

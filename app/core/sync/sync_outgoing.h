@@ -16,18 +16,19 @@ class SqlConnection;
 // as array texts from the table's rows, then every other dirty document of the synchronised
 // list as its stored row, or {"items":[]} when the row is absent. The stages document is left
 // out while its row is absent or blank; the tombstone log and keys outside the list are never
-// sent. With the documents come the local change stamps of the dirty keys as they stood when
-// the documents were read (sync_meta_store.h).
+// sent. With the documents come the local change stamps and the marks of the dirty keys as
+// they stood when the documents were read (sync_meta_store.h).
 struct OutgoingRead
 {
     SyncOutgoing documents;
     LocalStamps stamps;
+    SyncMarks marks;
     // The array documents as the engine's watches give them (watchedArrayDocument), read with
     // the documents: what the engine measures later changes of this device against once the
     // push has gone through.
     QHash<QString, QString> watched;
 };
-QFuture<OutgoingRead> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys);
+QFuture<OutgoingRead> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys, const SyncMetaStore &meta);
 
 // The local text of an array document from the table's rows, inside the caller's job: the
 // tasks in table order, the attachments by id, or a module's records ("[]" without any).

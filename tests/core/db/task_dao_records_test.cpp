@@ -170,6 +170,55 @@ TEST_F(TaskDaoRecords, ANewSyncedAttachmentGetsDefaultsForWhatItDoesNotCarry)
     EXPECT_FALSE(created.lastOpenAt());
 }
 
+TEST_F(TaskDaoRecords, ALocalAttachmentThatStaysTakesTheRecordsAddressLargerCountAndLaterOpenNotItsTime)
+{
+    struct Case
+    {
+        const char *what;
+        // The local row's address (the filed one's, or none).
+        bool localAddress;
+        std::function<void(AttachmentsCompanion &)> incoming;
+        QString address;
+        qint64 opens;
+        QDateTime lastOpen;
+    };
+    const QString filed = QStringLiteral("https://files.example/a.pdf");
+    const QString uploaded = QStringLiteral("https://files.example/up.pdf");
+    const std::vector<Case> cases = {
+        {"an address where the row has none", false, [&](auto &r) { r.remoteUrl = uploaded; }, uploaded, 5, todayAt(7)},
+        {"not over the row's own address", true, [&](auto &r) { r.remoteUrl = uploaded; }, filed, 5, todayAt(7)},
+        {"a larger count and a later open", true,
+         [](auto &r) {
+             r.opens = qint64(8);
+             r.lastOpenAt = todayAt(7, 30);
+         },
+         filed, 8, todayAt(7, 30)},
+        {"not a smaller count nor an earlier open", true,
+         [](auto &r) {
+             r.opens = qint64(1);
+             r.lastOpenAt = todayAt(6);
+         },
+         filed, 5, todayAt(7)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AttachmentsCompanion local = filedAttachment(QStringLiteral("/docs/a.pdf"));
+        if (!c.localAddress)
+            local.remoteUrl = ColumnValue<QString>::null();
+        const qint64 id = addAttachment(local);
+        // An older record: the local row (updated at 8) stays.
+        AttachmentsCompanion record = syncedRecord(todayAt(7, 45));
+        c.incoming(record);
+        EXPECT_FALSE(waitFor(dao.upsertAttachmentFromSync(record, id, todayAt(7, 45))));
+        const Attachment kept = attachment(id);
+        EXPECT_EQ(kept.name(), QStringLiteral("合同.pdf"));
+        EXPECT_EQ(kept.updatedAt(), todayAt(8));
+        EXPECT_EQ(kept.remoteUrl(), c.address);
+        EXPECT_EQ(kept.opens(), c.opens);
+        EXPECT_EQ(kept.lastOpenAt(), c.lastOpen);
+    }
+}
+
 TEST_F(TaskDaoRecords, RecordsFromTheServiceWinOnlyWhenStrictlyNewer)
 {
     struct Case
@@ -272,25 +321,27 @@ TEST_F(TaskDaoRecords, OverlappingSyncMergesKeepTheNewestRecord)
 
 // ---- Attachment setters and removal -------------------------------------------------
 
-TEST_F(TaskDaoRecords, AttachmentSettersWriteTheirColumnAndStampTheUpdateTime)
+TEST_F(TaskDaoRecords, AttachmentSettersWriteTheirColumnAndAnEditStampsTheUpdateTime)
 {
     struct Case
     {
         const char *what;
         std::function<QFuture<void>(qint64)> set;
         std::function<void(const Attachment &)> check;
+        // An upload is no edit: it leaves the update time as it was.
+        bool edit;
     };
     const std::vector<Case> cases = {
         {"rename", [this](qint64 id) { return dao.renameAttachment(id, QStringLiteral(" 新名 .pdf")); },
-         [](const Attachment &a) { EXPECT_EQ(a.name(), QStringLiteral(" 新名 .pdf")); }},
+         [](const Attachment &a) { EXPECT_EQ(a.name(), QStringLiteral(" 新名 .pdf")); }, true},
         {"tags",
          [this](qint64 id) {
              return dao.updateAttachmentTags(id, {QStringLiteral("合同"), QStringLiteral("a\"b")});
          },
-         [](const Attachment &a) { EXPECT_EQ(a.tags(), QStringLiteral(R"(["合同","a\"b"])")); }},
+         [](const Attachment &a) { EXPECT_EQ(a.tags(), QStringLiteral(R"(["合同","a\"b"])")); }, true},
         {"remote address",
          [this](qint64 id) { return dao.updateAttachmentRemoteUrl(id, QStringLiteral("https://f/x")); },
-         [](const Attachment &a) { EXPECT_EQ(a.remoteUrl(), QStringLiteral("https://f/x")); }},
+         [](const Attachment &a) { EXPECT_EQ(a.remoteUrl(), QStringLiteral("https://f/x")); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,7 +349,7 @@ TEST_F(TaskDaoRecords, AttachmentSettersWriteTheirColumnAndStampTheUpdateTime)
         waitFor(c.set(id));
         const Attachment changed = attachment(id);
         c.check(changed);
-        EXPECT_EQ(changed.updatedAt(), now());
+        EXPECT_EQ(changed.updatedAt(), c.edit ? now() : todayAt(8));
         EXPECT_EQ(changed.opens(), 5);
     }
 }

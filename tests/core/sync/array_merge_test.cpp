@@ -59,6 +59,23 @@ INSTANTIATE_TEST_SUITE_P(
                   R"([{"id":1},{"id":2},{"x":1},7,{"id":null}])"},
         MergeCase{"textThatIsNoArrayGivesLocal", R"([{"id":1}])", R"({"id":2})", R"([{"id":1}])"},
         MergeCase{"unparsableLocalComesBack", R"([{"id":1)", R"([{"id":2}])", R"([{"id":1)"},
+        // An upload or an open moves no time: whichever version wins keeps the non-empty
+        // address, the larger open count and the later last open of both.
+        MergeCase{
+            "laterRemoteKeepsLocalAddressAndOpens",
+            R"([{"id":1,"updatedAt":"A","name":"l","remoteUrl":"/api/files/a","opens":3,"lastOpenAt":"2024-01-03T08:00:00.000"}])",
+            R"([{"id":1,"updatedAt":"B","name":"r","remoteUrl":"","opens":1,"lastOpenAt":"2024-01-01T08:00:00.000"}])",
+            R"([{"id":1,"updatedAt":"B","name":"r","remoteUrl":"/api/files/a","opens":3,"lastOpenAt":"2024-01-03T08:00:00.000"}])"},
+        MergeCase{
+            "laterLocalKeepsRemoteAddressAndOpens",
+            R"([{"id":1,"updatedAt":"B","name":"l","remoteUrl":"","opens":0,"lastOpenAt":""}])",
+            R"([{"id":1,"updatedAt":"A","name":"r","remoteUrl":"/api/files/r","opens":2,"lastOpenAt":"2024-01-02T08:00:00.000"}])",
+            R"([{"id":1,"updatedAt":"B","name":"l","remoteUrl":"/api/files/r","opens":2,"lastOpenAt":"2024-01-02T08:00:00.000"}])"},
+        MergeCase{
+            "equalTimesKeepLocalWithTheLargerOpensAndLaterOpen",
+            R"([{"id":1,"updatedAt":"T","remoteUrl":"/api/files/l","opens":1,"lastOpenAt":"2024-01-05T08:00:00.000"}])",
+            R"([{"id":1,"updatedAt":"T","remoteUrl":"/api/files/r","opens":4,"lastOpenAt":"2024-01-02T08:00:00.000"}])",
+            R"([{"id":1,"updatedAt":"T","remoteUrl":"/api/files/l","opens":4,"lastOpenAt":"2024-01-05T08:00:00.000"}])"},
         MergeCase{"chineseStaysAsItIs", R"([{"id":1,"name":"会议","updatedAt":"A"}])", R"([{"id":2,"name":"材料"}])",
                   R"([{"id":1,"name":"会议","updatedAt":"A"},{"id":2,"name":"材料"}])"}),
     [](const ::testing::TestParamInfo<MergeCase> &info) { return std::string(info.param.name); });
@@ -80,4 +97,17 @@ TEST(KeepUnchangedServerRecords, aRecordNotEditedHereGoesBackAsTheServerHoldsIt)
                              R"({"id":"3","x":3,"updatedAt":"2026-01-01T08:00:00.000"},{"id":4},{"id":5}])"));
     for (const char *bad : {"{}", "not json", ""})
         EXPECT_EQ(keepUnchangedServerRecords(local, QString::fromUtf8(bad)), local) << bad;
+}
+
+TEST(KeepUnchangedServerRecords, anUploadOrAnOpenMadeHereSinceStaysInTheServersRecord)
+{
+    const QString server = QStringLiteral(
+        R"([{"id":1,"name":"r","future":1,"remoteUrl":"","opens":2,"lastOpenAt":"2026-01-02T08:00:00.000",)"
+        R"("updatedAt":"2026-01-01T08:00:00.000"}])");
+    const QString local = QStringLiteral(
+        R"([{"id":1,"name":"r","remoteUrl":"/api/files/up","opens":1,"lastOpenAt":"2026-01-03T08:00:00.000",)"
+        R"("updatedAt":"2026-01-01T08:00:00.000"}])");
+    EXPECT_EQ(keepUnchangedServerRecords(local, server),
+              QStringLiteral(R"([{"id":1,"name":"r","future":1,"remoteUrl":"/api/files/up","opens":2,)"
+                             R"("lastOpenAt":"2026-01-03T08:00:00.000","updatedAt":"2026-01-01T08:00:00.000"}])"));
 }

@@ -40,7 +40,7 @@ SyncMetaMap mapOf(const char *text)
 
 }  // namespace
 
-TEST(SyncMetaPendingTest, aKeyIsPendingWhileItsLastChangeIsNewerThanItsLastPush)
+TEST(SyncMetaPendingTest, aKeyIsPendingWhileItHasMoreMarksThanItsLastPushCoveredOrOlderEntriesByTheirTimes)
 {
     struct Case
     {
@@ -55,6 +55,11 @@ TEST(SyncMetaPendingTest, aKeyIsPendingWhileItsLastChangeIsNewerThanItsLastPush)
         {R"({"k":{"p":"2024-01-01T10:00:00.000"}})", false},
         {R"({"k":{"t":""}})", false},
         {R"({"other":{"t":"2024-01-01T10:00:00.000"}})", false},
+        // Counted marks decide, whatever the clock said.
+        {R"({"k":{"t":"2024-01-01T18:00:00.000","p":"2024-01-01T10:00:00.000","m":"2","c":"2"}})", false},
+        {R"({"k":{"t":"2024-01-01T09:00:00.000","p":"2024-01-01T10:00:00.000","m":"3","c":"2"}})", true},
+        {R"({"k":{"t":"2024-01-01T10:00:00.000","m":"1"}})", true},
+        {R"({"k":{"t":"2024-01-01T10:00:00.000","m":"0"}})", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(isKeyPending(mapOf(c.meta), QStringLiteral("k")), c.pending) << c.meta;
@@ -99,8 +104,38 @@ TEST_F(SyncMetaStoreTest, pushingAKeyWithoutEntryStampsBothTimesAlike)
 {
     waitFor(store.markPushed({QStringLiteral("departments"), QStringLiteral("doc_templates")}));
     EXPECT_EQ(row(store.metaRowKey()),
-              R"({"departments":{"p":"2024-05-15T10:00:00.000","t":"2024-05-15T10:00:00.000"},)"
-              R"("doc_templates":{"p":"2024-05-15T10:00:00.000","t":"2024-05-15T10:00:00.000"}})");
+              R"({"departments":{"p":"2024-05-15T10:00:00.000","t":"2024-05-15T10:00:00.000","m":"0","c":"0"},)"
+              R"("doc_templates":{"p":"2024-05-15T10:00:00.000","t":"2024-05-15T10:00:00.000","m":"0","c":"0"}})");
+    EXPECT_TRUE(waitFor(store.pendingKeys()).isEmpty());
+}
+
+TEST_F(SyncMetaStoreTest, pendingFollowsTheMarksNotTheClockThatStampedThem)
+{
+    const QString key = QStringLiteral("departments");
+    const QDateTime rightTime = clock.now();
+    auto marksNow = [&] { return waitFor(db.run([&](SqlConnection &c) { return store.marksIn(c, {key}); })); };
+
+    // Marked while the clock ran eight hours ahead, pushed after it was set right.
+    clock.setNow(rightTime.addSecs(8 * 3'600));
+    waitFor(store.markWrite(key));
+    clock.setNow(rightTime.addSecs(60));
+    waitFor(store.markPushed({key}, {}, marksNow()));
+    EXPECT_TRUE(waitFor(store.pendingKeys()).isEmpty());
+
+    // A mark made while a push was under way (after its documents were read) stays pending.
+    const SyncMarks read = marksNow();
+    waitFor(store.markWrite(key));
+    waitFor(store.markPushed({key}, {}, read));
+    EXPECT_EQ(waitFor(store.pendingKeys()), QStringList{key});
+    waitFor(store.markPushed({key}, {}, marksNow()));
+    EXPECT_TRUE(waitFor(store.pendingKeys()).isEmpty());
+
+    // An entry written before marks were counted, its change stamped by a clock running ahead:
+    // pending until its next push, then never again by its times.
+    putRow(store.metaRowKey(),
+           QStringLiteral(R"({"departments":{"t":"2024-05-15T18:00:00.000","p":"2024-05-15T10:00:00.000"}})"));
+    EXPECT_EQ(waitFor(store.pendingKeys()), QStringList{key});
+    waitFor(store.markPushed({key}, {}, marksNow()));
     EXPECT_TRUE(waitFor(store.pendingKeys()).isEmpty());
 }
 
