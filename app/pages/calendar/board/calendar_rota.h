@@ -15,8 +15,8 @@ LEDRA_APP_EXPORT QHash<QDate, DayEntry> engineDutyEntryMap(const DutyRosterData 
 // The rota entries of whole years, each computed again only when the roster differs from the
 // last call: resolving a year of duty days is the costly part of the calendar's entry map, and
 // the board asks for the years it shows on every change of its other inputs. A board shows at
-// most three years at once (a month grid or a week across the new year, and the selected day),
-// so the cache keeps the few years asked for last.
+// most four years at once (a month grid or a week across the new year, the selected day's and
+// the anchor's), so the cache keeps the four years asked for last.
 class LEDRA_APP_EXPORT RotaYearCache
 {
 public:
