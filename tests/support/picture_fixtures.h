@@ -1,6 +1,7 @@
 #pragma once
 
-// Pictures too large for a QImage to make, for the tests of the limits on pictures.
+// Pictures too large for a QImage to make, for the tests of the limits on pictures, and the
+// cases of a picture read within a bound.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -76,3 +77,13 @@ inline QByteArray gradientPhotoJpeg(QSize size)
     writer.write(photo);
     return bytes;
 }
+
+// A picture read within a bound (decodePictureWithin): the bound, fitted or covered, and the
+// size it comes out at.
+struct PictureBoundCase
+{
+    const char *name;
+    QSize bound;
+    bool cover;
+    QSize expected;
+};

@@ -2,10 +2,15 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtPlugin>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+// HEIF pictures read like the others (heif_picture_reader.h): the core's own image plugin is
+// registered wherever pictures are decoded.
+Q_IMPORT_PLUGIN(HeifPicturePlugin)
 
 namespace {
 

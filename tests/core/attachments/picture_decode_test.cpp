@@ -181,13 +181,7 @@ TEST(PictureDecode, APhonesLargePhotoIsReadWithinItsBound)
     writeFile(path, jpeg);
     ASSERT_TRUE(QImageReader(path).read().isNull()) << "read whole, the photo passes Qt's allowance";
 
-    const struct
-    {
-        const char *name;
-        QSize bound;
-        bool cover;
-        QSize expected;
-    } cases[] = {
+    const PictureBoundCase cases[] = {
         {"the longest side", {kMaxShownPictureSide, kMaxShownPictureSide}, false, {4096, 3072}},
         {"a wide window", {1420, 830}, false, {1107, 830}},
         {"a thumbnail, covered", {160, 160}, true, {213, 160}},

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 // What the boards show, made again on every change of the inputs or the navigation: the
-// entry map with the rota of the year shown, the title, and the rows and texts of the month
+// entry map with the rota of the years shown, the title, and the rows and texts of the month
 // grid, the year board, the day and week boards and the drill panel.
 
 namespace {
@@ -43,23 +43,53 @@ QString CalendarBoardState::entryKey(const DayEntry &entry)
     return entry.id < 0 ? QStringLiteral("rota") : QStringLiteral("duty-%1").arg(entry.id);
 }
 
+QList<int> CalendarBoardState::shownYears() const
+{
+    // The selected day (the day board and the drill panel's day detail), the anchor (the drill
+    // panel's month), and the first and last day of the main view: a month grid or a week may
+    // run into the next or the previous year.
+    QList<QDate> days{m_selected, m_anchor};
+    switch (m_view) {
+    case CalViewMode::day:
+        break;
+    case CalViewMode::week:
+        days << weekDatesOf(weekBase());
+        break;
+    case CalViewMode::month: {
+        const QList<QDate> cells = monthGridCells(firstDayOfMonth(m_anchor));
+        days << cells.first() << cells.last();
+        break;
+    }
+    case CalViewMode::year:
+        break;
+    }
+    QList<int> years;
+    for (const QDate &day : days) {
+        if (!years.contains(day.year()))
+            years.append(day.year());
+    }
+    std::sort(years.begin(), years.end());
+    return years;
+}
+
 void CalendarBoardState::rebuild()
 {
     if (!m_today.isValid())
         return;
     // The entries of the stored rows are mapped once per change of the rows; a step to another
-    // month or year only adds the rota of the year shown.
+    // month or year only adds the rota of the years shown.
     if (m_baseStale) {
         m_baseMap = monthEntryMap(m_tasks, m_schedules, m_dutyEnabled ? m_duties : QList<CalendarModuleItem>());
         m_baseStale = false;
     }
     m_map = m_baseMap;
-    const int rotaYear = m_view == CalViewMode::year ? m_anchor.year() : m_selected.year();
-    const QHash<QDate, DayEntry> &rota = m_rota.entriesOf(m_roster, rotaYear);
-    QList<QDate> rotaDays = rota.keys();
-    std::sort(rotaDays.begin(), rotaDays.end());
-    for (const QDate &day : rotaDays)
-        m_map.append(day, rota.value(day));
+    for (const int year : shownYears()) {
+        const QHash<QDate, DayEntry> &rota = m_rota.entriesOf(m_roster, year);
+        QList<QDate> rotaDays = rota.keys();
+        std::sort(rotaDays.begin(), rotaDays.end());
+        for (const QDate &day : rotaDays)
+            m_map.append(day, rota.value(day));
+    }
 
     QDate period = m_anchor;
     if (m_view == CalViewMode::week && desktopLayout())

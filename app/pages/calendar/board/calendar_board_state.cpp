@@ -180,7 +180,7 @@ QString CalendarBoardState::dayLabel() const
 {
     if (m_view == CalViewMode::week)
         return QStringLiteral("第 %1 周").arg(isoWeekOf(weekBase()));
-    return QStringLiteral("%1 日").arg(m_selected.day());
+    return QStringLiteral("%1 日").arg(crumbDay().day());
 }
 
 QDate CalendarBoardState::crumbDate() const
@@ -199,6 +199,20 @@ QDate CalendarBoardState::crumbDate() const
     if (desktopLayout() && m_focus == DrillFocus::month)
         return m_anchor;
     return QDate(m_anchor.year(), m_selected.month(), 1);
+}
+
+QDate CalendarBoardState::crumbDay() const
+{
+    if (m_view == CalViewMode::week) {
+        const QDate base = weekBase();
+        return weekDatesOf(base).contains(m_selected) ? m_selected : base;
+    }
+    const QDate month = crumbDate();
+    if (m_selected.year() == month.year() && m_selected.month() == month.month())
+        return m_selected;
+    // The selected day's day of the month in the month named, or that month's last day.
+    const QDate first(month.year(), month.month(), 1);
+    return first.addDays(std::min(m_selected.day(), first.daysInMonth()) - 1);
 }
 
 int CalendarBoardState::crumbYear() const
@@ -292,18 +306,21 @@ void CalendarBoardState::pickMonth(int month)
 
 void CalendarBoardState::jumpLevel(int view)
 {
+    // Each chip opens what it names: the year and the month of the period shown, and the day of
+    // the day chip (the selected day when the period shown holds it).
     switch (CalViewMode(view)) {
     case CalViewMode::year:
-        m_anchor = QDate(m_forceDesktop ? m_anchor.year() : m_selected.year(), 1, 1);
+        m_anchor = QDate(crumbYear(), 1, 1);
         break;
     case CalViewMode::month:
-        m_anchor = firstDayOfMonth(m_selected);
+        m_anchor = firstDayOfMonth(crumbDate());
         if (m_forceDesktop)
             m_focus = DrillFocus::month;
         break;
     case CalViewMode::week:
     case CalViewMode::day:
         view = int(CalViewMode::day);
+        m_selected = crumbDay();
         m_anchor = m_selected;
         if (m_forceDesktop)
             m_focus = DrillFocus::day;

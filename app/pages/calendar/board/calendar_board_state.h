@@ -118,7 +118,8 @@ public:
     QString subtitle() const { return m_title.subtitle; }
     QString dayLabel() const;
     // The breadcrumb's year and month: those of the period the main view shows (the day, the
-    // week's date, the month), and in the year view the year shown.
+    // week's date, the month), and in the year view the year shown. Its day chip names a day
+    // of that period (dayLabel), and each chip opens what it names (jumpLevel).
     int crumbYear() const;
     int crumbMonth() const;
     QString pageSubtitle() const;
@@ -184,9 +185,15 @@ signals:
 
 private:
     void rebuild();
+    // The years whose rota the boards show, in order.
+    QList<int> shownYears() const;
     QDate weekBase() const;
     // The date whose year and month the breadcrumb shows.
     QDate crumbDate() const;
+    // The day that the breadcrumb's day chip names and opens: the selected day when it lies in
+    // the week or the month that the year and month chips name, else the day of that week or
+    // month that stands in its place (the week's date, the same day of the month).
+    QDate crumbDay() const;
     void buildMonth();
     void buildYear();
     void buildDay();
@@ -215,7 +222,7 @@ private:
     DutyRosterData m_roster = DutyRosterData::empty();
     RotaYearCache m_rota;
     // The entries of the tasks and records by day, remade only when those change; m_map is it
-    // with the rota days of the year shown.
+    // with the rota days of the years shown.
     DayEntryMap m_baseMap;
     bool m_baseStale = true;
     DayEntryMap m_map;

@@ -35,15 +35,21 @@ QHash<QDate, DayEntry> engineDutyEntryMap(const DutyRosterData &roster, const QL
 
 const QHash<QDate, DayEntry> &RotaYearCache::entriesOf(const DutyRosterData &roster, int year)
 {
-    if (m_valid && m_year == year && m_roster == roster)
-        return m_entries;
+    if (m_roster != roster) {
+        m_years.clear();
+        m_order.clear();
+        m_roster = roster;
+    }
+    m_order.removeOne(year);
+    m_order.append(year);
+    const auto held = m_years.constFind(year);
+    if (held != m_years.cend())
+        return *held;
+    while (m_order.size() > kKeptYears)
+        m_years.remove(m_order.takeFirst());
     QList<QDate> days;
     for (QDate day(year, 1, 1); day.isValid() && day.year() == year; day = day.addDays(1))
         days.append(day);
-    m_entries = engineDutyEntryMap(roster, days);
-    m_roster = roster;
-    m_year = year;
-    m_valid = true;
     ++m_computeCount;
-    return m_entries;
+    return *m_years.insert(year, engineDutyEntryMap(roster, days));
 }

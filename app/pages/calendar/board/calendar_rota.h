@@ -12,20 +12,25 @@
 // given day on which somebody is on duty, titled "值班 · " and the member's name.
 LEDRA_APP_EXPORT QHash<QDate, DayEntry> engineDutyEntryMap(const DutyRosterData &roster, const QList<QDate> &days);
 
-// The rota entries of one whole year, computed again only when the roster or the year
-// differs from the last call: resolving a year of duty days is the costly part of the
-// calendar's entry map, and the board asks for it on every change of its other inputs.
+// The rota entries of whole years, each computed again only when the roster differs from the
+// last call: resolving a year of duty days is the costly part of the calendar's entry map, and
+// the board asks for the years it shows on every change of its other inputs. A board shows at
+// most four years at once (a month grid or a week across the new year, the selected day's and
+// the anchor's), so the cache keeps the four years asked for last.
 class LEDRA_APP_EXPORT RotaYearCache
 {
 public:
+    // The entries of the year; valid until the next call.
     const QHash<QDate, DayEntry> &entriesOf(const DutyRosterData &roster, int year);
-    // How many times the year was resolved (for tests of the cache).
+    // How many times a year was resolved (for tests of the cache).
     int computeCount() const { return m_computeCount; }
 
 private:
+    static constexpr int kKeptYears = 4;
+
     DutyRosterData m_roster;
-    int m_year = 0;
-    bool m_valid = false;
     int m_computeCount = 0;
-    QHash<QDate, DayEntry> m_entries;
+    // The years held, the one asked for last at the end.
+    QList<int> m_order;
+    QHash<int, QHash<QDate, DayEntry>> m_years;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -168,6 +169,183 @@ TEST(CalendarBoardStateTest, storedEntriesFollowTheirChangesAndTheRotaFollowsThe
     EXPECT_TRUE(linesOn(kToday).isEmpty());
     EXPECT_EQ(linesOn(nextYear).first(), QStringLiteral("task2"));
     EXPECT_EQ(board.state.dayEntries()->count(), linesOn(nextYear).size());
+}
+
+// The number of rota entries on each day that a list of the boards shows, keyed by its date.
+QStringList rotaCountsOf(CalendarBoardState &state, CalendarRowsModel *rows, const char *dateRole)
+{
+    QStringList counts;
+    for (int i = 0; i < rows->count(); ++i) {
+        const QDate day = QDate::fromString(rows->valueAt(i, dateRole).toString(), Qt::ISODate);
+        const QList<DayEntry> entries = state.entryMap().entriesOn(day);
+        const auto rota = std::count_if(entries.cbegin(), entries.cend(), [](const DayEntry &entry) {
+            return entry.kind == DayEntryKind::duty && entry.id < 0;
+        });
+        if (rota != 1 || rows->valueAt(i, "count").toInt() != 1)
+            counts << day.toString(Qt::ISODate)
+                          + QStringLiteral(": %1 rota, %2 shown").arg(rota).arg(rows->valueAt(i, "count").toInt());
+    }
+    return counts;
+}
+
+// With a roster of two members every day has one on duty: whatever year the boards show and
+// wherever they run past the new year, each day shown carries its rota entry, and the texts
+// count them, while the selected day stays in the year before.
+TEST(CalendarBoardStateTest, everyDayShownCarriesItsRotaAcrossTheNewYear)
+{
+    using Step = std::function<void(CalendarBoardState &)>;
+    const struct
+    {
+        const char *what;
+        bool desktop;
+        Step move;
+        QString title, subtitleEnd, foot, weekHint;
+    } cases[] = {
+        {"January 2027 paged to from December", true,
+         [](CalendarBoardState &s) {
+             s.pickDay(QStringLiteral("2026-12-15"));
+             s.shift(1);
+         },
+         QStringLiteral("2027 年 1 月"), QStringLiteral(" · 31 项"), QStringLiteral("本月 31 项"), QString()},
+        {"December 2026 with the new year's first days", true,
+         [](CalendarBoardState &s) { s.pickDay(QStringLiteral("2026-12-15")); }, QStringLiteral("2026 年 12 月"),
+         QStringLiteral(" · 31 项"), QStringLiteral("本月 31 项"), QString()},
+        {"the desktop week across the new year", true,
+         [](CalendarBoardState &s) {
+             s.switchView(int(CalViewMode::week));
+             s.pickDay(QStringLiteral("2026-12-31"));
+         },
+         QStringLiteral("12月28日 – 1月3日"), QStringLiteral(" · 7 项"), QString(), QStringLiteral("本周共 7 项")},
+        {"the phone week across the new year", false,
+         [](CalendarBoardState &s) {
+             s.pickDay(QStringLiteral("2026-12-29"));
+             s.switchView(int(CalViewMode::week));
+         },
+         QStringLiteral("12月28日 – 1月3日"), QStringLiteral(" · 7 项"), QString(),
+         QStringLiteral("本周共 7 项 · 点日卡下钻当日时间线")},
+        {"the phone week after it, the selected day left behind", false,
+         [](CalendarBoardState &s) {
+             s.pickDay(QStringLiteral("2026-12-29"));
+             s.switchView(int(CalViewMode::week));
+             s.shift(1);
+         },
+         QStringLiteral("1月4日 – 1月10日"), QStringLiteral(" · 7 项"), QString(),
+         QStringLiteral("本周共 7 项 · 点日卡下钻当日时间线")},
+        {"the phone month of January, the whole grid", false,
+         [](CalendarBoardState &s) {
+             s.toggleWeek();
+             s.pickDay(QStringLiteral("2026-12-15"));
+             s.switchView(int(CalViewMode::month));
+             s.shift(1);
+         },
+         QStringLiteral("2027 年 1 月"), QStringLiteral(" · 31 项"), QStringLiteral("本月 31 项"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Board board(c.desktop);
+        board.state.setRoster(rosterOf(QStringLiteral("m1")));
+        c.move(board.state);
+        EXPECT_EQ(board.state.title(), c.title);
+        EXPECT_TRUE(board.state.subtitle().endsWith(c.subtitleEnd)) << qPrintable(board.state.subtitle());
+        if (!c.foot.isEmpty()) {
+            EXPECT_TRUE(board.state.monthFoot().startsWith(c.foot)) << qPrintable(board.state.monthFoot());
+            EXPECT_EQ(board.state.monthCells()->count(), 42);
+        }
+        EXPECT_EQ(board.state.weekHint(), c.weekHint);
+        EXPECT_EQ(rotaCountsOf(board.state, board.state.monthCells(), "dateKey"), QStringList());
+        EXPECT_EQ(rotaCountsOf(board.state, board.state.weekDays(), "dateKey"), QStringList());
+        // The selected day's own rows (the day board and the drill panel's day detail).
+        ASSERT_EQ(board.state.dayEntries()->count(), 1);
+        EXPECT_EQ(board.state.dayEntries()->valueAt(0, "key").toString(), QStringLiteral("rota"));
+    }
+}
+
+TEST(CalendarBoardStateTest, theMonthOverviewAndTheYearBoardCountTheRotaOfTheYearShown)
+{
+    Board board(true);
+    board.state.setRoster(rosterOf(QStringLiteral("m1")));
+    board.state.switchView(int(CalViewMode::year));
+    board.state.shift(1);
+    EXPECT_TRUE(board.state.yearFoot().startsWith(QStringLiteral("2027 年共 365 项")))
+        << qPrintable(board.state.yearFoot());
+    board.state.pickMonth(1);
+    EXPECT_EQ(board.state.drillTotal(), 31);
+    EXPECT_EQ(board.state.drillSubtitle(), QStringLiteral("2027 年 · 31 项 / 31 个有事日"));
+}
+
+// The breadcrumb names the year and the month shown and a day of them: the selected day when
+// they hold it, else the same day of the month shown (or its last day), the week's date in a
+// week that does not hold the selected day. Each chip opens what it names.
+TEST(CalendarBoardStateTest, eachBreadcrumbChipNamesAndOpensAPartOfThePeriodShown)
+{
+    using Step = std::function<void(CalendarBoardState &)>;
+    const auto shifts = [](int steps) -> Step {
+        return [steps](CalendarBoardState &s) {
+            for (int i = 0; i < steps; ++i)
+                s.shift(1);
+        };
+    };
+    const struct
+    {
+        const char *what;
+        bool desktop;
+        Step move;
+        QString crumbs;
+        int level;
+        // The view, the selected day and the anchor after the tap.
+        CalViewMode view;
+        QDate selected, anchor;
+    } cases[] = {
+        {"phone month view paged to the next year, the day chip", false, shifts(11),
+         QStringLiteral("2027 年 › 1 月 › 10 日"), 0, CalViewMode::day, QDate(2027, 1, 10), QDate(2027, 1, 10)},
+        {"desktop month view paged to the next year, the day chip", true, shifts(11),
+         QStringLiteral("2027 年 › 1 月 › 10 日"), 0, CalViewMode::day, QDate(2027, 1, 10), QDate(2027, 1, 10)},
+        {"phone month view paged to the next year, the month chip", false, shifts(11),
+         QStringLiteral("2027 年 › 1 月 › 10 日"), 2, CalViewMode::month, kToday, QDate(2027, 1, 1)},
+        {"phone month view paged to the next year, the year chip", false, shifts(11),
+         QStringLiteral("2027 年 › 1 月 › 10 日"), 3, CalViewMode::year, kToday, QDate(2027, 1, 1)},
+        {"the 31st shown in February names its last day", true,
+         [](CalendarBoardState &s) {
+             s.pickDay(QStringLiteral("2026-01-31"));
+             s.shift(1);
+         },
+         QStringLiteral("2026 年 › 2 月 › 28 日"), 0, CalViewMode::day, QDate(2026, 2, 28), QDate(2026, 2, 28)},
+        {"the month holding the selected day names it", true,
+         [](CalendarBoardState &s) { s.pickDay(QStringLiteral("2026-02-12")); },
+         QStringLiteral("2026 年 › 2 月 › 12 日"), 0, CalViewMode::day, QDate(2026, 2, 12), QDate(2026, 2, 12)},
+        {"phone week a week on: the week's date", false,
+         [](CalendarBoardState &s) {
+             s.switchView(int(CalViewMode::week));
+             s.shift(1);
+         },
+         QStringLiteral("2026 年 › 2 月 › 第 8 周"), 0, CalViewMode::day, QDate(2026, 2, 17), QDate(2026, 2, 17)},
+        {"phone year view a year on, the month chip", false,
+         [](CalendarBoardState &s) {
+             s.switchView(int(CalViewMode::year));
+             s.shift(1);
+         },
+         QStringLiteral("2027 年 › 2 月 › 10 日"), 2, CalViewMode::month, kToday, QDate(2027, 2, 1)},
+        {"desktop year view a year on, the day chip", true,
+         [](CalendarBoardState &s) {
+             s.switchView(int(CalViewMode::year));
+             s.shift(1);
+         },
+         QStringLiteral("2027 年 › 2 月 › 10 日"), 0, CalViewMode::day, QDate(2027, 2, 10), QDate(2027, 2, 10)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Board board(c.desktop);
+        c.move(board.state);
+        EXPECT_EQ(QStringLiteral("%1 年 › %2 月 › %3")
+                      .arg(board.state.crumbYear())
+                      .arg(board.state.crumbMonth())
+                      .arg(board.state.dayLabel()),
+                  c.crumbs);
+        board.state.jumpLevel(c.level);
+        EXPECT_EQ(board.state.viewMode(), c.view);
+        EXPECT_EQ(board.state.selected(), c.selected);
+        EXPECT_EQ(board.state.anchor(), c.anchor);
+    }
 }
 
 // What the boards show: the rows of every list and the texts around them.

@@ -1,6 +1,7 @@
 // Drives the real calendar board over a provider container on a temporary database: a
 // fixture month (February 2026, with the spring festival) shows its cells, footers and
 // holiday banner; renders the four boards narrow and wide for the gallery.
+#include "core/calendar/duty_roster_store.h"
 #include "core/db/task_dao.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
@@ -280,6 +281,42 @@ private slots:
             scene.click(scene.item(QStringLiteral("cal-nav-next")));
             QTRY_COMPARE(scene.text(QStringLiteral("cal-crumb-text-0")),
                          width > 420 ? QStringLiteral("2028 年") : QStringLiteral("2027 年"));
+        }
+    }
+
+    // With a roster, the boards show who is on duty whatever year they show, on the desktop and
+    // the phone alike: January 2027, paged to from February 2026, counts its rota days, and its
+    // first row (December's last days and the new year's first) carries theirs, as does the
+    // week across the new year. The breadcrumb's day chip names a day of the month shown and
+    // opens that day.
+    void theDutyRosterShowsOnTheBoardsOfTheNextYear()
+    {
+        for (const int width : {1280, 400}) {
+            Scene scene(width, 860);
+            DutyRosterStore &roster = scene.container->calendar().dutyRosterProvider();
+            QVERIFY(!roster.addMember(QStringLiteral("张三"), false));
+            QVERIFY(!roster.addMember(QStringLiteral("李四"), false));
+            QVERIFY(scene.load());
+            QTRY_COMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2026 年 2 月"));
+            for (int step = 0; step < 11; ++step)
+                scene.click(scene.item(QStringLiteral("cal-nav-next")));
+            QTRY_COMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2027 年 1 月"));
+            QVERIFY2(scene.text(QStringLiteral("cal-workday-summary")).startsWith(QStringLiteral("本月 31 项")),
+                     qPrintable(scene.text(QStringLiteral("cal-workday-summary"))));
+            for (const char *day : {"2026-12-28", "2026-12-31", "2027-1-1", "2027-1-3"})
+                QCOMPARE(scene.text(QStringLiteral("cal-month-pill-") + QLatin1String(day)), QStringLiteral("1"));
+
+            QCOMPARE(scene.text(QStringLiteral("cal-crumb-text-2")), QStringLiteral("10 日"));
+            scene.click(scene.item(QStringLiteral("cal-crumb-2")));
+            QTRY_COMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("1月10日 · 周日"));
+            QTRY_VERIFY(scene.item(QStringLiteral("cal-day-row-rota")));
+
+            scene.click(scene.item(QStringLiteral("cal-seg-周")));
+            QTRY_VERIFY(scene.item(QStringLiteral("cal-main-week")));
+            scene.click(scene.item(QStringLiteral("cal-nav-prev")));
+            QTRY_COMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("12月28日 – 1月3日"));
+            QVERIFY2(scene.text(QStringLiteral("cal-week-hint")).startsWith(QStringLiteral("本周共 7 项")),
+                     qPrintable(scene.text(QStringLiteral("cal-week-hint"))));
         }
     }
 
