@@ -134,6 +134,46 @@ TEST_F(SyncDeletionsTest, aDeletionNotYetSentSurvivesAnImportThatOverwritesTheLo
         << "the service";
 }
 
+// The removal reached the service before the restore, but the restoring device had not pulled
+// it yet: the restore is the later write, on every device.
+TEST_F(SyncDeletionsTest, aRecordRestoredBeforeTheDeviceHadPulledItsRemovalStaysOnEveryDevice)
+{
+    const QString user = account();
+    RestartableSyncDevice a(service, start);
+    RestartableSyncDevice b(service, start);
+    a.signIn(user, kDeletionsPassword);
+    b.signIn(user, kDeletionsPassword);
+    BackupService backups(
+        a.db(), a.parts().prefs, [] { return BackupAccountInfo(); },
+        [&a] { return std::optional<QString>(a.home.filePath(QStringLiteral("attachments"))); });
+    const qint64 id = addTaskOn(a, QStringLiteral("恢复的任务"));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+    const QString archive = waitFor(backups.exportAll()).archivePath;
+
+    b.clock.setNow(start.addSecs(60));
+    waitFor(b.dao().deleteTask(id));
+    ASSERT_TRUE(spinUntil([&] { return b.engine().dirtyKeys().contains(QStringLiteral("work_tasks_data")); }));
+    ASSERT_TRUE(b.settle());
+    ASSERT_TRUE(loggedDeletion(user, QStringLiteral("task"), id).has_value());
+
+    // A's timers stand still: it has not taken the change signal of B's push.
+    a.clock.setNow(start.addSecs(120));
+    waitFor(backups.apply(archive, ImportStrategy::overwrite));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+    RestartableSyncDevice fresh(service, a.clock.now());
+    fresh.signIn(user, kDeletionsPassword);
+    const QStringList restored{QStringLiteral("恢复的任务")};
+    EXPECT_EQ(taskNamesOn(a), restored) << "A";
+    EXPECT_EQ(taskNamesOn(b), restored) << "B";
+    EXPECT_EQ(taskNamesOn(fresh), restored) << "a fresh device";
+
+    // An edit made elsewhere afterwards still wins.
+    b.clock.setNow(start.addSecs(180));
+    waitFor(b.dao().saveName(id, QStringLiteral("恢复后别处改")));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+    EXPECT_EQ(taskNamesOn(a), QStringList{QStringLiteral("恢复后别处改")});
+}
+
 // A deletion that waits to be sent (the device's push has not gone yet) takes only what was
 // written before it: a rename made later on another device, which then goes away, stays on the
 // service, on the deleting device and on a fresh one; a rename made before it goes with it.
