@@ -8,6 +8,24 @@
 
 #include <algorithm>
 
+namespace {
+
+// (kind, id) to the latest "at" of the entries of a row kept in the log's form.
+QHash<QPair<QString, qint64>, qint64> latestByRecord(SqlConnection &connection, const char *rowKey)
+{
+    QHash<QPair<QString, qint64>, qint64> times;
+    const std::optional<QString> stored = readSettingValue(connection, QString::fromLatin1(rowKey));
+    if (!stored)
+        return times;
+    for (const DeletedLogEntry &entry : decodeDeletedLog(*stored)) {
+        qint64 &at = times[{entry.kind, entry.id}];
+        at = std::max(at, entry.at);
+    }
+    return times;
+}
+
+}  // namespace
+
 namespace KnownRemovals {
 
 void noteIn(SqlConnection &connection, const QList<DeletedLogEntry> &entries)
@@ -28,15 +46,7 @@ void clearIn(SqlConnection &connection)
 
 QHash<QPair<QString, qint64>, qint64> timesIn(SqlConnection &connection)
 {
-    QHash<QPair<QString, qint64>, qint64> times;
-    const std::optional<QString> stored = readSettingValue(connection, QString::fromLatin1(kRowKey));
-    if (!stored)
-        return times;
-    for (const DeletedLogEntry &entry : decodeDeletedLog(*stored)) {
-        qint64 &at = times[{entry.kind, entry.id}];
-        at = std::max(at, entry.at);
-    }
-    return times;
+    return latestByRecord(connection, kRowKey);
 }
 
 }  // namespace KnownRemovals
@@ -49,15 +59,7 @@ namespace {
 // moment of the restore.
 QHash<QPair<QString, qint64>, qint64> notesIn(SqlConnection &connection)
 {
-    QHash<QPair<QString, qint64>, qint64> notes;
-    const std::optional<QString> stored = readSettingValue(connection, QString::fromLatin1(kRowKey));
-    if (!stored)
-        return notes;
-    for (const DeletedLogEntry &entry : decodeDeletedLog(*stored)) {
-        qint64 &at = notes[{entry.kind, entry.id}];
-        at = std::max(at, entry.at);
-    }
-    return notes;
+    return latestByRecord(connection, kRowKey);
 }
 
 void writeNotes(SqlConnection &connection, const QHash<QPair<QString, qint64>, qint64> &notes)

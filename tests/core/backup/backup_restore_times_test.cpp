@@ -13,7 +13,8 @@ class BackupRestoreTimesTest : public ::testing::Test
 {
 protected:
     // Whole seconds, as rows keep them.
-    const QDateTime start = QDateTime::fromSecsSinceEpoch(QDateTime(QDate(2024, 5, 15), QTime(10, 0)).toSecsSinceEpoch());
+    const QDateTime start =
+        QDateTime::fromSecsSinceEpoch(QDateTime(QDate(2024, 5, 15), QTime(10, 0)).toSecsSinceEpoch());
     TempHome home;
     FixedClock clock{start};
     BackupDevice device{home, QStringLiteral("device"), clock};

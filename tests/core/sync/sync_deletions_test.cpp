@@ -45,6 +45,14 @@ protected:
         return std::nullopt;
     }
 
+    // The backups of the device's data, with the device's clock.
+    static std::unique_ptr<BackupService> backupsOf(RestartableSyncDevice &device)
+    {
+        return std::make_unique<BackupService>(
+            device.db(), device.parts().prefs, [] { return BackupAccountInfo(); },
+            [&device] { return std::optional<QString>(device.home.filePath(QStringLiteral("attachments"))); });
+    }
+
     const QDateTime start = QDateTime::currentDateTime().addSecs(-3'600);
     StandInService service;
     int accounts = 0;
@@ -140,15 +148,12 @@ TEST_F(SyncDeletionsTest, aRecordRestoredBeforeTheDeviceHadPulledItsRemovalStays
 {
     const QString user = account();
     RestartableSyncDevice a(service, start);
+    const qint64 id = addTaskOn(a, QStringLiteral("恢复的任务"));
+    const QString archive = waitFor(backupsOf(a)->exportAll()).archivePath;
     RestartableSyncDevice b(service, start);
     a.signIn(user, kDeletionsPassword);
     b.signIn(user, kDeletionsPassword);
-    BackupService backups(
-        a.db(), a.parts().prefs, [] { return BackupAccountInfo(); },
-        [&a] { return std::optional<QString>(a.home.filePath(QStringLiteral("attachments"))); });
-    const qint64 id = addTaskOn(a, QStringLiteral("恢复的任务"));
     ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
-    const QString archive = waitFor(backups.exportAll()).archivePath;
 
     b.clock.setNow(start.addSecs(60));
     waitFor(b.dao().deleteTask(id));
@@ -158,7 +163,7 @@ TEST_F(SyncDeletionsTest, aRecordRestoredBeforeTheDeviceHadPulledItsRemovalStays
 
     // A's timers stand still: it has not taken the change signal of B's push.
     a.clock.setNow(start.addSecs(120));
-    waitFor(backups.apply(archive, ImportStrategy::overwrite));
+    waitFor(backupsOf(a)->apply(archive, ImportStrategy::overwrite));
     ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
     RestartableSyncDevice fresh(service, a.clock.now());
     fresh.signIn(user, kDeletionsPassword);
