@@ -79,7 +79,13 @@ public:
 
     ImportResult run()
     {
+        noteHeldTimes();
         if (strategy == ImportStrategy::overwrite) {
+            // The versions the rows hold now may be known elsewhere: an edit after the import
+            // rises past them, whatever time the archive's copy brings.
+            for (const TableSchema *table :
+                 {&TasksTable::schema(), &AttachmentsTable::schema(), &ModuleItemsTable::schema()})
+                SharedRecords::noteHeld(c, table->name);
             // A removal not yet sent is this device's latest write of that record: the archive,
             // made before it, must not undo it through the next pull.
             pendingRemovals = selectRows<DeletedRecordsTable>(c);
@@ -106,7 +112,8 @@ public:
         categoryRules();
         keepPendingRemovals();
         dropTombstonesOfKeptRecords();
-        outliveKnownRemovals();
+        outliveWhatWasHeld();
+        RestoredRecords::noteIn(c, restoredRecords, now.toMSecsSinceEpoch());
         result.skippedSections = bundle.misshapenSections;
         return result;
     }
@@ -306,28 +313,62 @@ private:
         }
     }
 
-    // A record restored here after its removal for good reached the service would be removed
-    // again by the next pull (on every device), its time being older than the removal's: it
-    // takes the second after the removal instead, so that it outlives the removal everywhere
-    // and still gives way to an edit made elsewhere after the removal.
-    void outliveKnownRemovals()
+    static QString tableOfKind(const QString &kind)
+    {
+        if (kind == QLatin1String("task"))
+            return TasksTable::schema().name;
+        if (kind == QLatin1String("attachment"))
+            return AttachmentsTable::schema().name;
+        return ModuleItemsTable::schema().name;
+    }
+
+    // Before any write: the times of the versions this device holds or held of each record, and
+    // of the removals of its own not yet sent.
+    void noteHeldTimes()
+    {
+        for (const TableSchema *table :
+             {&TasksTable::schema(), &AttachmentsTable::schema(), &ModuleItemsTable::schema()}) {
+            heldTimes.insert(table->name, SharedRecords::latestHeld(c, table->name));
+            QHash<qint64, qint64> &rows = rowTimes[table->name];
+            for (const SqlRow &row :
+                 c.select(QStringLiteral("SELECT id, updated_at FROM %1").arg(quoteIdentifier(table->name))))
+                rows.insert(row.integer(QStringLiteral("id")), row.integer(QStringLiteral("updated_at")));
+        }
+        for (const DeletedRecord &tombstone : selectRows<DeletedRecordsTable>(c)) {
+            qint64 &at = unsentRemovals[{tombstone.kind(), tombstone.remoteId()}];
+            at = std::max(at, toUnixSeconds(tombstone.deletedAt()));
+        }
+    }
+
+    // A record the import writes is the latest write of it here: it takes a time past every
+    // version of it this device holds, held or sent (another device may hold it, and one
+    // copy with an older time or the same would lose to it or be taken for it), past the
+    // removals of it known to have reached the service (the next pull would remove it again,
+    // on every device) and past its removal here not yet sent. The archive's time stays when
+    // it is later, or when it is the very version the row held. It still gives way to an
+    // edit made elsewhere afterwards.
+    void outliveWhatWasHeld()
     {
         if (restoredRecords.isEmpty())
             return;
         const QHash<QPair<QString, qint64>, qint64> removals = KnownRemovals::timesIn(c);
         for (const auto &[kind, id] : std::as_const(restoredRecords)) {
-            const auto removal = removals.constFind({kind, id});
-            if (removal == removals.cend())
+            const QString table = tableOfKind(kind);
+            const std::optional<SqlRow> row =
+                c.selectOne(QStringLiteral("SELECT updated_at FROM %1 WHERE id = ?").arg(quoteIdentifier(table)), {id});
+            if (!row)
                 continue;
-            const qint64 removedSeconds = *removal / 1000;
-            const QDateTime after = fromUnixSeconds(removedSeconds + 1);
-            const QString where = QStringLiteral("id = ? AND updated_at <= ?");
-            if (kind == QLatin1String("task"))
-                updateRows(c, TasksCompanion{.updatedAt = after}, where, {id, removedSeconds});
-            else if (kind == QLatin1String("attachment"))
-                updateRows(c, AttachmentsCompanion{.updatedAt = after}, where, {id, removedSeconds});
-            else
-                updateRows(c, ModuleItemsCompanion{.updatedAt = after}, where, {id, removedSeconds});
+            const qint64 written = row->integer(QStringLiteral("updated_at"));
+            qint64 floor = heldTimes.value(table).value(id, 0);
+            if (const auto removal = removals.constFind({kind, id}); removal != removals.cend())
+                floor = std::max(floor, *removal / 1000);
+            floor = std::max(floor, unsentRemovals.value({kind, id}, 0));
+            const auto held = rowTimes.value(table).constFind(id);
+            const bool sameVersion = held != rowTimes.value(table).cend() && *held == written && floor == written;
+            if (written > floor || sameVersion)
+                continue;
+            c.execute(QStringLiteral("UPDATE %1 SET updated_at = ? WHERE id = ?").arg(quoteIdentifier(table)),
+                      {floor + 1, id});
         }
     }
 
@@ -448,6 +489,11 @@ private:
     QList<QPair<QString, qint64>> restoredRecords;
     // The removals not yet sent when an overwrite began.
     std::vector<DeletedRecord> pendingRemovals;
+    // Before any write: by table, id to the latest time of a version held (SharedRecords::
+    // latestHeld) and to the row's own time; (kind, id) to the time of a removal not yet sent.
+    QHash<QString, QHash<qint64, qint64>> heldTimes;
+    QHash<QString, QHash<qint64, qint64>> rowTimes;
+    QHash<QPair<QString, qint64>, qint64> unsentRemovals;
     std::vector<OrderedJson> ruleRecords;
     ImportResult result;
 };

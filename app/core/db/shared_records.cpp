@@ -41,13 +41,35 @@ qint64 highestId(SqlConnection &c, const TableSchema &table)
     return row ? row->integer(QStringLiteral("highest")) : 0;
 }
 
+// The times of the versions of each record that other devices may hold (kSeenTable): `seen`,
+// the latest such time, and `draft`, the time of the edit of this device's own that the row
+// holds while that edit has not gone to the service. An edit's time rises past the version it
+// starts from only when that version may be known elsewhere; over an unsent draft it rises past
+// `seen` and never goes back behind the draft, so ten edits within one second end one second
+// past the clock at most.
 void installTimeTrigger(SqlConnection &c, const QString &table)
 {
+    const QString seenTable = QString::fromLatin1(SharedRecords::kSeenTable);
+    const QString note = QStringLiteral("FROM main.%1 WHERE tbl = '%2' AND id = OLD.id").arg(seenTable, table);
+    // The latest version known elsewhere, and the least time the edit may take.
+    const QString floor = QStringLiteral("coalesce((SELECT CASE WHEN draft = OLD.updated_at THEN seen "
+                                         "ELSE max(seen, OLD.updated_at) END %1), OLD.updated_at)")
+                              .arg(note);
+    const QString least = QStringLiteral("coalesce((SELECT CASE WHEN draft = OLD.updated_at THEN "
+                                         "max(seen + 1, OLD.updated_at) ELSE max(seen, OLD.updated_at) + 1 END %1), "
+                                         "OLD.updated_at + 1)")
+                              .arg(note);
     c.execute(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS record_time_%1 AFTER UPDATE OF updated_at ON main.%1 "
-                             "WHEN NEW.updated_at <= OLD.updated_at AND own_write() "
-                             "BEGIN UPDATE %1 SET updated_at = OLD.updated_at + 1 WHERE id = NEW.id; END")
-                  .arg(table));
+                             "WHEN own_write() BEGIN "
+                             "UPDATE %1 SET updated_at = %4 WHERE id = NEW.id AND updated_at < %4; "
+                             "INSERT INTO %2 (tbl, id, seen) VALUES ('%1', NEW.id, %3) "
+                             "ON CONFLICT (tbl, id) DO UPDATE SET seen = excluded.seen; "
+                             "UPDATE %2 SET draft = (SELECT updated_at FROM main.%1 WHERE id = NEW.id) "
+                             "WHERE tbl = '%1' AND id = NEW.id; END")
+                  .arg(table, seenTable, floor, least));
 }
+
+const char *const kRecordTables[] = {"tasks", "attachments", "module_items"};
 
 }  // namespace
 
@@ -135,8 +157,54 @@ void install(SqlConnection &connection, const Clock &clock)
             *tag = readOrDrawTag(c);
         return nextId(highestId(c, table), clock.nowMillis(), **tag);
     });
-    for (const char *table : {"tasks", "attachments", "module_items"})
+    // A table of its own, beside the versioned schema: older versions pass it by.
+    connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tbl TEXT NOT NULL, id INTEGER NOT NULL, "
+                                      "seen INTEGER NOT NULL, draft INTEGER, PRIMARY KEY (tbl, id)) WITHOUT ROWID")
+                           .arg(QString::fromLatin1(kSeenTable)));
+    for (const char *table : kRecordTables)
         installTimeTrigger(connection, QString::fromLatin1(table));
+}
+
+void noteSent(SqlConnection &connection, const QString &table)
+{
+    // The versions that reach the service from here on are the rows' own times: a note that
+    // says no more than that goes, one that holds a later time stays without its draft.
+    connection.execute(QStringLiteral("DELETE FROM %1 WHERE tbl = ? AND NOT EXISTS "
+                                      "(SELECT 1 FROM %2 WHERE %2.id = %1.id AND %2.updated_at < %1.seen)")
+                           .arg(QString::fromLatin1(kSeenTable), quoteIdentifier(table)),
+                       {table});
+    connection.execute(QStringLiteral("UPDATE %1 SET draft = NULL WHERE tbl = ? AND draft IS NOT NULL")
+                           .arg(QString::fromLatin1(kSeenTable)),
+                       {table});
+}
+
+void noteHeld(SqlConnection &connection, const QString &table, std::optional<qint64> id)
+{
+    const QString where = id ? QStringLiteral("WHERE id = ?") : QStringLiteral("WHERE true");
+    SqlParams values{table};
+    if (id)
+        values.push_back(*id);
+    connection.execute(QStringLiteral("INSERT INTO %1 (tbl, id, seen) SELECT ?, id, updated_at FROM %2 %3 "
+                                      "ON CONFLICT (tbl, id) DO UPDATE SET seen = max(seen, excluded.seen), "
+                                      "draft = NULL")
+                           .arg(QString::fromLatin1(kSeenTable), quoteIdentifier(table), where),
+                       values);
+}
+
+QHash<qint64, qint64> latestHeld(SqlConnection &connection, const QString &table)
+{
+    QHash<qint64, qint64> times;
+    for (const SqlRow &row :
+         connection.select(QStringLiteral("SELECT id, updated_at AS at FROM %1").arg(quoteIdentifier(table))))
+        times.insert(row.integer(QStringLiteral("id")), row.integer(QStringLiteral("at")));
+    for (const SqlRow &row :
+         connection.select(QStringLiteral("SELECT id, max(seen, coalesce(draft, seen)) AS at FROM %1 WHERE tbl = ?")
+                               .arg(QString::fromLatin1(kSeenTable)),
+                           {table})) {
+        qint64 &at = times[row.integer(QStringLiteral("id"))];
+        at = std::max(at, row.integer(QStringLiteral("at")));
+    }
+    return times;
 }
 
 }  // namespace SharedRecords

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -23,18 +24,32 @@ struct TableSchema;
 // Until the year 2248 such an id stays below 2^53, so a JSON number carries it exactly. Ids
 // already stored stay as they are; records from the service or a backup keep theirs.
 //
-// Times. An edit of this device always leaves a record with a later update time than it had
-// before (a trigger moves a time that would not rise one second past the old one), so that a
-// version the service holds and a later edit of it never carry the same time. Writes copied
-// from elsewhere (SqlConnection::RemoteWriteScope) keep the time they bring.
+// Times. An edit of this device always leaves a record with a later update time than every
+// version of it that another device may hold: the ones this device pulled, pushed or held before
+// an import replaced them (a trigger moves a time that would not rise one second past the
+// latest of them, kept in the table kSeenTable). An edit of this device's own not yet sent is
+// known nowhere else: a second edit in the same second keeps its time, so the clock is never
+// left further behind than that needs. Writes copied from elsewhere
+// (SqlConnection::RemoteWriteScope) keep the time they bring.
 namespace SharedRecords {
 
 inline constexpr qint64 kTagSpace = 1024;
 inline constexpr const char *kTagSettingKey = "record_id_tag";
+inline constexpr const char *kSeenTable = "record_times";
 
 // Installs both on the connection, after the schema is in place; the clock gives the time of
 // new ids and outlives the connection.
 void install(SqlConnection &connection, const Clock &clock);
+
+// The table's rows are read to go to the service: each row's time is a version known there.
+void noteSent(SqlConnection &connection, const QString &table);
+// The versions the table's rows hold (all of them, or the one of the id) may be known elsewhere
+// even once a copy from a backup or the service replaces them with another of the same or an
+// older time: the next edit of this device rises past them.
+void noteHeld(SqlConnection &connection, const QString &table, std::optional<qint64> id = std::nullopt);
+// Id to the latest time (whole seconds) of a version of the record that the table holds or
+// that it held and kSeenTable keeps.
+QHash<qint64, qint64> latestHeld(SqlConnection &connection, const QString &table);
 
 // The id after `highest` (the greatest id the table has held) for a record made at `nowMs`
 // by a device with the tag.

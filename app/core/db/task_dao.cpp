@@ -414,8 +414,18 @@ QFuture<void> TaskDao::deleteTask(qint64 id)
 
 QFuture<int> TaskDao::purgeExpiredRecycleBin()
 {
-    const qint64 cutoff = toUnixSeconds(m_db.clock().now()) - kRecycleBinSeconds;
-    return m_db.run([cutoff](SqlConnection &c) {
+    const qint64 now = toUnixSeconds(m_db.clock().now());
+    return m_db.run([now](SqlConnection &c) {
+        // A removal for good reaches every device: a clock that runs ahead of every time this
+        // device has seen is not trusted past the latest of them.
+        const std::optional<SqlRow> seen = c.selectOne(
+            QStringLiteral(
+                "SELECT max(coalesce((SELECT max(max(updated_at), coalesce(max(deleted_at), 0)) FROM tasks), 0), "
+                "coalesce((SELECT max(updated_at) FROM attachments), 0), "
+                "coalesce((SELECT max(updated_at) FROM module_items), 0), "
+                "coalesce((SELECT max(seen) FROM %1), 0)) AS latest")
+                .arg(QString::fromLatin1(SharedRecords::kSeenTable)));
+        const qint64 cutoff = std::min(now, seen ? seen->integer(QStringLiteral("latest")) : 0) - kRecycleBinSeconds;
         const std::vector<SqlRow> expired =
             c.select(QStringLiteral("SELECT id FROM tasks WHERE deleted_at IS NOT NULL AND deleted_at < ?"), {cutoff});
         // Each task in a transaction of its own, its files deleted after that commit. No other
@@ -452,6 +462,9 @@ bool TaskDao::upsertTaskFromSync(SqlConnection &c, const TasksCompanion &task, q
             && SharedRecords::sameVersion(TasksTable::schema(), writtenColumns(incoming), local->toColumns()))
             return false;
         insertRow(c, incoming, SqlConnection::OnConflict::Replace);
+        // The version replaced in its own second may be known elsewhere too.
+        if (local && remoteSeconds == heldSeconds)
+            SharedRecords::noteHeld(c, TasksTable::schema().name, id);
         return true;
     });
 }

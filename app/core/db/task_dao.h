@@ -108,6 +108,8 @@ public:
     QFuture<void> deleteTask(qint64 id);
     // Removes for good, one by one, the recycle-bin tasks deleted more than 30 days (of 24
     // hours) ago; gives how many were found. A failure stops it; those removed stay removed.
+    // The clock counts only as far as the latest update time of a record this device holds or
+    // held: a clock that runs ahead empties no bin early, on this device or through it on others.
     QFuture<int> purgeExpiredRecycleBin();
     // Stores a task pulled from the service or a backup, replacing the local row, unless a
     // local row exists whose update time is not strictly earlier (compared in whole

@@ -74,6 +74,9 @@ bool writeWhenNewer(SqlConnection &connection, qint64 id, const QDateTime &remot
         }
         insertRow(connection, *incoming, SqlConnection::OnConflict::Replace);
         written = true;
+        // The version replaced in its own second may be known elsewhere too.
+        if (local && toUnixSeconds(remoteUpdatedAt) == toUnixSeconds(local->updatedAt()))
+            SharedRecords::noteHeld(connection, Table::schema().name, id);
     });
     return written;
 }

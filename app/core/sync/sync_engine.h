@@ -165,8 +165,9 @@ private:
     // Removals this device knows reached the service and the pulled log lacks (another
     // device's post of the log overwrote them) go up again with their documents.
     QFuture<void> resendLostRemovals(const QList<DeletedLogEntry> &pulled, quint64 session);
-    QFuture<TombstoneGroups> applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store,
-                                             qint64 readAtMs);
+    // askedAtMs: when the log was asked for; a restore noted before it has seen its removals.
+    QFuture<TombstoneGroups> applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store, qint64 readAtMs,
+                                             qint64 askedAtMs);
     // The settings documents, the stages sent when the service has none, the overdue scan.
     QFuture<void> afterPull(const SyncDocuments &documents, const QSet<QString> &pendingKeys, int written,
                             quint64 session);

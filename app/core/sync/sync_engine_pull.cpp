@@ -31,8 +31,10 @@ struct PullRun
     TombstoneGroups tombstones;
     int written = 0;
     int skipped = 0;
-    // When the documents (and so the tombstone log) were read, epoch milliseconds.
+    // When the documents (and so the tombstone log) were read, and when they were asked for,
+    // epoch milliseconds.
     qint64 readAtMs = 0;
+    qint64 askedAtMs = 0;
 };
 
 }  // namespace
@@ -84,6 +86,7 @@ QFuture<void> SyncEngine::doPull(quint64 session)
 {
     auto run = std::make_shared<PullRun>();
     auto store = std::make_shared<SyncMetaStore>(meta());
+    run->askedAtMs = m_deps.clock.nowMillis();
     return m_deps.api.pull()
         .then(this,
               [this, run, store](const SyncDocuments &documents) {
@@ -105,7 +108,7 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                   return resendLostRemovals(log ? decodeDeletedLog(*log) : QList<DeletedLogEntry>(), session)
                       .then(this,
                             [this, log, store, run] {
-                                return log ? applyDeletedLog(*log, store, run->readAtMs)
+                                return log ? applyDeletedLog(*log, store, run->readAtMs, run->askedAtMs)
                                            : readyFuture(TombstoneGroups());
                             })
                       .unwrap();
@@ -212,20 +215,22 @@ QFuture<void> SyncEngine::resendLostRemovals(const QList<DeletedLogEntry> &pulle
 }
 
 QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store,
-                                                     qint64 readAtMs)
+                                                     qint64 readAtMs, qint64 askedAtMs)
 {
-    const QList<DeletedLogEntry> entries = decodeDeletedLog(text);
-    if (entries.isEmpty())
+    const QList<DeletedLogEntry> logged = decodeDeletedLog(text);
+    if (logged.isEmpty())
         return readyFuture(TombstoneGroups());
     TombstoneGroups groups;
-    for (const DeletedLogEntry &entry : entries)
+    for (const DeletedLogEntry &entry : logged)
         groups[tombstoneGroupOfKind(entry.kind)].insert(entry.id, entry.at);
     // Every entry, each pass: a removal takes only a row no newer than it, so an entry applied
     // before finds nothing the next time, while a row that came back older than a removal (a
     // device that had not seen it pushed it again) goes again. The watermark is kept as a
     // note of how far the log has been read; it never passes the moment the log was read.
     return m_deps.db
-        .run([entries, store, readAtMs](SqlConnection &c) {
+        .run([logged, store, readAtMs, askedAtMs](SqlConnection &c) {
+            // A record restored here after a removal the log held outlives it.
+            const QList<DeletedLogEntry> entries = RestoredRecords::outliveIn(c, logged, askedAtMs);
             QStringList files;
             bool failed = false;
             qint64 newest = -1;
@@ -251,7 +256,7 @@ QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::s
                 });
             }
             deleteAttachmentFiles(files);
-            KnownRemovals::noteIn(c, entries);
+            KnownRemovals::noteIn(c, logged);
             return failed ? std::optional<qint64>() : std::optional<qint64>(std::min(newest, readAtMs));
         })
         .then(this,

@@ -55,24 +55,32 @@ void dropRecordsTheLogRemoves(SyncOutgoing &outgoing, const SyncDocuments &serve
         outgoing.set(it.key(), dropRemovedRecords(outgoing.value(it.key()), it.value()));
 }
 
-// Removes this device's deleted records from the outgoing documents and folds their
-// tombstones into the log; gives the tombstones that go out.
+// Removes what this device deleted from the outgoing documents and folds their tombstones
+// into the log; gives the tombstones that go out. A deletion takes only the versions written
+// before it, as the log's entries are applied: a later one (another device's edit merged in
+// from the service's copy) stays, and laterKept says so.
 std::vector<TaskDao::DeletedRecordKey> foldTombstones(SyncOutgoing &outgoing, const SyncDocuments &server,
                                                       const std::vector<DeletedRecord> &pending,
-                                                      QList<DeletedLogEntry> &entries)
+                                                      QList<DeletedLogEntry> &entries, bool &laterKept)
 {
-    QHash<QString, QSet<qint64>> idsByKey;
+    QHash<QString, QHash<qint64, qint64>> removalsByKey;
     std::vector<TaskDao::DeletedRecordKey> sent;
     for (const DeletedRecord &record : pending) {
         const std::optional<QString> key = syncKeyOfKind(record.kind());
         if (!key || !outgoing.contains(*key))
             continue;  // waits until its document goes out
-        idsByKey[*key].insert(record.remoteId());
-        entries.append({record.kind(), record.remoteId(), record.deletedAt().toMSecsSinceEpoch()});
+        const qint64 at = record.deletedAt().toMSecsSinceEpoch();
+        qint64 &latest = removalsByKey[*key][record.remoteId()];
+        latest = std::max(latest, at);
+        entries.append({record.kind(), record.remoteId(), at});
         sent.emplace_back(record.kind(), record.remoteId());
     }
-    for (auto it = idsByKey.cbegin(); it != idsByKey.cend(); ++it)
-        outgoing.set(it.key(), applyTombstones(outgoing.value(it.key()), it.value()));
+    for (auto it = removalsByKey.cbegin(); it != removalsByKey.cend(); ++it) {
+        const QString left = dropRemovedRecords(outgoing.value(it.key()), it.value());
+        const QList<qint64> ids = it.value().keys();
+        laterKept = laterKept || applyTombstones(left, QSet<qint64>(ids.cbegin(), ids.cend())) != left;
+        outgoing.set(it.key(), left);
+    }
     if (!entries.isEmpty()) {
         const QString logKey = kDeletedLogKey;
         outgoing.set(logKey, mergeDeletedLogs(syncDocumentText(server, logKey), entries));
@@ -177,8 +185,11 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
         SyncDocuments server;
         std::vector<TaskDao::DeletedRecordKey> tombstones;
         QList<DeletedLogEntry> logEntries;
+        // A record this device deleted came back newer from the service: this device takes it
+        // with a pass before it says it is in step.
+        bool laterKept = false;
     };
-    auto push = std::make_shared<Push>(Push{std::move(read.documents), {}, {}, {}});
+    auto push = std::make_shared<Push>(Push{std::move(read.documents), {}, {}, {}, false});
     const LocalStamps localStamps = read.stamps;
     const SyncMarks marks = read.marks;
     const QHash<QString, QString> watched = read.watched;
@@ -195,7 +206,8 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
         .unwrap()
         .then(this,
               [this, push](const std::vector<DeletedRecord> &pending) {
-                  push->tombstones = foldTombstones(push->outgoing, push->server, pending, push->logEntries);
+                  push->tombstones =
+                      foldTombstones(push->outgoing, push->server, pending, push->logEntries, push->laterKept);
                   return m_deps.api.push(push->outgoing, wsHeaders());
               })
         .unwrap()
@@ -241,12 +253,15 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
                       .unwrap();
               })
         .unwrap()
-        .then(this, [this, session] {
+        .then(this, [this, session, push] {
             if (!isCurrent(session))
                 return;
             cancelTimer(m_retryTimer);
             cancelTimer(m_offlineTimer);
-            reportPushed();
+            if (push->laterKept)
+                m_passAfterPush = true;
+            else
+                reportPushed();
         });
 }
 

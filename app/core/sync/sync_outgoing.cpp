@@ -4,6 +4,7 @@
 #include "core/db/app_settings_table.h"
 #include "core/db/attachments_table.h"
 #include "core/db/module_items_table.h"
+#include "core/db/shared_records.h"
 #include "core/db/tasks_table.h"
 #include "core/sync/sync_engine_keys.h"
 #include "core/sync/sync_record_codec.h"
@@ -44,11 +45,13 @@ QFuture<OutgoingRead> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys
         if (dirtyKeys.contains(kTasksDocumentKey)) {
             outgoing.set(kTasksDocumentKey, localArrayDocument(c, kTasksDocumentKey));
             read.watched.insert(kTasksDocumentKey, watchedArrayDocument(c, kTasksDocumentKey));
+            SharedRecords::noteSent(c, TasksTable::schema().name);
         }
         const QStringList moduleKeys = syncedModuleDocumentKeys();
         const bool anyModule = std::any_of(moduleKeys.cbegin(), moduleKeys.cend(),
                                            [&](const QString &key) { return dirtyKeys.contains(key); });
         if (anyModule) {
+            SharedRecords::noteSent(c, ModuleItemsTable::schema().name);
             const auto encoded = encodeModuleItems(selectRows<ModuleItemsTable>(c));
             for (const QString &key : moduleKeys) {
                 if (dirtyKeys.contains(key)) {
@@ -60,6 +63,7 @@ QFuture<OutgoingRead> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys
         if (dirtyKeys.contains(kAttachmentsDocumentKey)) {
             outgoing.set(kAttachmentsDocumentKey, localArrayDocument(c, kAttachmentsDocumentKey));
             read.watched.insert(kAttachmentsDocumentKey, outgoing.value(kAttachmentsDocumentKey));
+            SharedRecords::noteSent(c, AttachmentsTable::schema().name);
         }
         for (const QString &key : dirtyKeys) {
             const SyncDocument *document = syncDocumentOf(key);

@@ -55,9 +55,11 @@ Snapshot snapshotOf(AppDatabase &db)
             s.tags << JsonText::dump(encodeCabinetTag(tag));
         for (const DeletedRecord &record : selectRows<DeletedRecordsTable>(c, QStringLiteral("ORDER BY id")))
             s.tombstones << JsonText::dump(encodeDeletedRecord(record));
-        // The tag of the device's own ids is the device's, not data.
+        // The tag of the device's own ids and its sync bookkeeping are the device's, not data.
         for (const AppSetting &setting : selectRows<AppSettingsTable>(c, QStringLiteral("ORDER BY key"))) {
-            if (setting.key() != QLatin1String(SharedRecords::kTagSettingKey))
+            const bool bookkeeping = setting.key().startsWith(QLatin1String("sync_"))
+                                     && !setting.key().startsWith(QLatin1String("sync_kv_"));
+            if (setting.key() != QLatin1String(SharedRecords::kTagSettingKey) && !bookkeeping)
                 s.kv << setting.key() + QLatin1Char('=') + setting.value();
         }
         return s;

@@ -5,6 +5,8 @@
 #include "core/db/settings_row.h"
 #include "task_dao_records_fixture.h"
 
+#include <functional>
+
 namespace {
 
 constexpr qint64 kLargestExactId = (qint64(1) << 53) - 1;
@@ -94,9 +96,11 @@ TEST_F(SharedRecordsTest, aDatabaseWithoutATagDrawsOneAndKeepsIt)
 TEST_F(SharedRecordsTest, anEditOfThisDeviceAlwaysMovesTheTimeOnAndACopyFromElsewhereKeepsItsOwn)
 {
     const qint64 id = addTask(now());
-    // Renamed twice within the second the task was made (and pushed) in.
+    // Renamed within the second the task was made in, then again once that rename has been
+    // read to go to the service.
     waitFor(dao.saveName(id, QStringLiteral("办结")));
     EXPECT_EQ(storedTaskTime(id), now().addSecs(1));
+    waitFor(db.run([](SqlConnection &c) { SharedRecords::noteSent(c, QStringLiteral("tasks")); }));
     waitFor(dao.saveName(id, QStringLiteral("撤销")));
     EXPECT_EQ(storedTaskTime(id), now().addSecs(2));
     // An edit whose time is already later keeps it.
@@ -127,7 +131,7 @@ TEST_F(SharedRecordsTest, anEditOfThisDeviceAlwaysMovesTheTimeOnAndACopyFromElse
 TEST_F(SharedRecordsTest, aRemovalIsNeverOlderThanTheVersionItRemoves)
 {
     const qint64 plain = addTask(now().addSecs(-30));
-    // Edited three times in the second it was made in: its time runs three seconds ahead of the
+    // Edited three times in the second it was made in: its time runs a second ahead of the
     // clock.
     const qint64 hurried = addTask(now());
     for (const char *name : {"一", "二", "三"})
@@ -139,7 +143,59 @@ TEST_F(SharedRecordsTest, aRemovalIsNeverOlderThanTheVersionItRemoves)
     for (const DeletedRecord &record : waitFor(dao.pendingDeletes()))
         removedAt.insert(record.remoteId(), record.deletedAt());
     EXPECT_EQ(removedAt.value(plain), now()) << "the clock's time";
-    EXPECT_EQ(removedAt.value(hurried), now().addSecs(3)) << "the version's own time, ahead of the clock";
+    EXPECT_EQ(removedAt.value(hurried), now().addSecs(1)) << "the version's own time, ahead of the clock";
+}
+
+// An edit's time rises past every version of the record that another device may hold (one
+// pulled, one read to be sent, one that an import replaced) and no further past the clock: edits
+// of this device's own not yet sent are known nowhere else.
+TEST_F(SharedRecordsTest, anEditRisesPastTheVersionsKnownElsewhereAndNoFurther)
+{
+    struct Case
+    {
+        const char *what;
+        // What happens to the record at the clock's now before the ten edits, all in that second.
+        std::function<void(SqlConnection &, qint64)> before;
+        int heldAheadBy;  // the time it holds then, in seconds past the clock
+        int expected;     // its time after the edits, in seconds past the clock
+    };
+    const auto copied = [](int ahead) {
+        return [ahead](SqlConnection &c, qint64 id) {
+            const SqlConnection::RemoteWriteScope remote(c);
+            c.execute(QStringLiteral("UPDATE tasks SET updated_at = updated_at + ? WHERE id = ?"), {qint64(ahead), id});
+        };
+    };
+    const Case cases[] = {
+        {"pulled a minute before", copied(-60), -60, 0},
+        {"pulled from a device whose clock runs five seconds ahead", copied(5), 5, 6},
+        {"made in that second", [](SqlConnection &, qint64) {}, 0, 1},
+        {"pulled five seconds ahead, then an import put back a copy a minute older",
+         [copied](SqlConnection &c, qint64 id) {
+             copied(5)(c, id);
+             SharedRecords::noteHeld(c, QStringLiteral("tasks"));
+             c.execute(QStringLiteral("UPDATE tasks SET updated_at = updated_at - 65 WHERE id = ?"), {id});
+         },
+         -60, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = addTask(now());
+        waitFor(db.run([&c, id](SqlConnection &sql) {
+            // As a copy from elsewhere: it keeps the time it brings.
+            const SqlConnection::RemoteWriteScope remote(sql);
+            c.before(sql, id);
+        }));
+        ASSERT_EQ(storedTaskTime(id), now().addSecs(c.heldAheadBy));
+        for (int edit = 0; edit < 10; ++edit)
+            waitFor(dao.saveName(id, QStringLiteral("第%1稿").arg(edit)));
+        EXPECT_EQ(storedTaskTime(id), now().addSecs(c.expected));
+
+        // Once read to be sent, the next edit in that second rises past it.
+        waitFor(db.run([](SqlConnection &sql) { SharedRecords::noteSent(sql, QStringLiteral("tasks")); }));
+        waitFor(dao.saveName(id, QStringLiteral("发出后再改")));
+        EXPECT_EQ(storedTaskTime(id), now().addSecs(c.expected + 1)) << "after it was sent";
+        clock.setNow(now().addSecs(600));
+    }
 }
 
 TEST_F(SharedRecordsTest, aRemovalCopiedFromTheServiceNotesOnlyWhatGoesWithTheRecordAtItsTime)

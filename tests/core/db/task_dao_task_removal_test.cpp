@@ -136,6 +136,27 @@ TEST_F(TaskRemovalTest, PurgeRemovesOnlyTasksDeletedMoreThanThirtyDaysAgo)
     EXPECT_EQ(waitFor(dao.purgeExpiredRecycleBin()), 0);
 }
 
+// A clock that runs a month ahead of every time the device holds (a wrong date at start) is
+// not trusted: only what the times the device has seen put past thirty days goes.
+TEST_F(TaskRemovalTest, PurgeTrustsTheClockOnlyAsFarAsTheTimesTheDeviceHolds)
+{
+    const qint64 yesterday = add([&](TasksCompanion &t) {
+        t.deletedAt = kNow.addDays(-1);
+        t.updatedAt = kNow.addDays(-1);
+    });
+    const qint64 longAgo = add([&](TasksCompanion &t) {
+        t.deletedAt = kNow.addDays(-40);
+        t.updatedAt = kNow.addDays(-40);
+    });
+    add([&](TasksCompanion &t) { t.updatedAt = kNow; });
+    clock.setNow(kNow.addDays(31));
+
+    EXPECT_EQ(waitFor(dao.purgeExpiredRecycleBin()), 1);
+    EXPECT_TRUE(exists(yesterday));
+    EXPECT_FALSE(exists(longAgo));
+    EXPECT_EQ(tombstones(), (std::vector<Tombstone>{{"task", longAgo}}));
+}
+
 // ---- Merging pulled tasks -----------------------------------------------------------------
 
 TEST_F(TaskRemovalTest, APulledTaskReplacesTheLocalOneOnlyWhenStrictlyNewer)

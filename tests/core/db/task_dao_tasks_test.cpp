@@ -172,8 +172,8 @@ TEST_F(TaskDaoTasksTest, AnEditOfSomeColumnsKeepsWhatAnotherWriterChangedMeanwhi
     EXPECT_EQ(stored.name(), QStringLiteral("新名"));
     EXPECT_EQ(stored.workSummary(), QStringLiteral("同步来的小结"));
     EXPECT_EQ(stored.status(), TaskStatus::progress);
-    EXPECT_EQ(stored.updatedAt(), kNow.addSecs(1)) << "an edit never goes back in time: one second past the version "
-                                                      "it replaces";
+    EXPECT_EQ(stored.updatedAt(), kNow) << "an edit never goes back in time: the version it replaces was not sent, so "
+                                           "it keeps that version's time";
     EXPECT_FALSE(waitFor(dao.updateTaskFields(999, TasksCompanion{.name = QStringLiteral("无")})));
 }
 

@@ -45,6 +45,14 @@ protected:
         return std::nullopt;
     }
 
+    // The backups of the device's data, with the device's clock.
+    static std::unique_ptr<BackupService> backupsOf(RestartableSyncDevice &device)
+    {
+        return std::make_unique<BackupService>(
+            device.db(), device.parts().prefs, [] { return BackupAccountInfo(); },
+            [&device] { return std::optional<QString>(device.home.filePath(QStringLiteral("attachments"))); });
+    }
+
     const QDateTime start = QDateTime::currentDateTime().addSecs(-3'600);
     StandInService service;
     int accounts = 0;
@@ -132,6 +140,91 @@ TEST_F(SyncDeletionsTest, aDeletionNotYetSentSurvivesAnImportThatOverwritesTheLo
     EXPECT_EQ(taskNamesOn(b), kept) << "B";
     EXPECT_EQ(fieldOfRecords(service.documents(user).value(QStringLiteral("work_tasks_data")), "name"), kept)
         << "the service";
+}
+
+// The removal reached the service before the restore, but the restoring device had not pulled
+// it yet: the restore is the later write, on every device.
+TEST_F(SyncDeletionsTest, aRecordRestoredBeforeTheDeviceHadPulledItsRemovalStaysOnEveryDevice)
+{
+    const QString user = account();
+    RestartableSyncDevice a(service, start);
+    const qint64 id = addTaskOn(a, QStringLiteral("恢复的任务"));
+    const QString archive = waitFor(backupsOf(a)->exportAll()).archivePath;
+    RestartableSyncDevice b(service, start);
+    a.signIn(user, kDeletionsPassword);
+    b.signIn(user, kDeletionsPassword);
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+
+    b.clock.setNow(start.addSecs(60));
+    waitFor(b.dao().deleteTask(id));
+    ASSERT_TRUE(spinUntil([&] { return b.engine().dirtyKeys().contains(QStringLiteral("work_tasks_data")); }));
+    ASSERT_TRUE(b.settle());
+    ASSERT_TRUE(loggedDeletion(user, QStringLiteral("task"), id).has_value());
+
+    // A's timers stand still: it has not taken the change signal of B's push.
+    a.clock.setNow(start.addSecs(120));
+    waitFor(backupsOf(a)->apply(archive, ImportStrategy::overwrite));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+    RestartableSyncDevice fresh(service, a.clock.now());
+    fresh.signIn(user, kDeletionsPassword);
+    const QStringList restored{QStringLiteral("恢复的任务")};
+    EXPECT_EQ(taskNamesOn(a), restored) << "A";
+    EXPECT_EQ(taskNamesOn(b), restored) << "B";
+    EXPECT_EQ(taskNamesOn(fresh), restored) << "a fresh device";
+
+    // An edit made elsewhere afterwards still wins.
+    b.clock.setNow(start.addSecs(180));
+    waitFor(b.dao().saveName(id, QStringLiteral("恢复后别处改")));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+    EXPECT_EQ(taskNamesOn(a), QStringList{QStringLiteral("恢复后别处改")});
+}
+
+// A deletion that waits to be sent (the device's push has not gone yet) takes only what was
+// written before it: a rename made later on another device, which then goes away, stays on the
+// service, on the deleting device and on a fresh one; a rename made before it goes with it.
+TEST_F(SyncDeletionsTest, aDeletionWaitingToBeSentTakesOnlyWhatWasWrittenBeforeIt)
+{
+    struct Case
+    {
+        const char *what;
+        int renamedAt;  // seconds after the start; the deletion is at 60
+        QStringList left;
+    };
+    const Case cases[] = {
+        {"renamed after the deletion", 120, {QStringLiteral("B 后来改的名")}},
+        {"renamed before the deletion", 30, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString user = account();
+        RestartableSyncDevice a(service, start);
+        const qint64 id = addTaskOn(a, QStringLiteral("原名"));
+        a.signIn(user, kDeletionsPassword);
+        {
+            RestartableSyncDevice b(service, start);
+            b.signIn(user, kDeletionsPassword);
+            ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+
+            // A's push waits: its timers stand still until it settles.
+            a.clock.setNow(start.addSecs(60));
+            waitFor(a.dao().deleteTask(id));
+            ASSERT_TRUE(spinUntil([&] { return a.engine().dirtyKeys().contains(QStringLiteral("work_tasks_data")); }));
+            b.clock.setNow(start.addSecs(c.renamedAt));
+            waitFor(b.dao().saveName(id, QStringLiteral("B 后来改的名")));
+            ASSERT_TRUE(spinUntil([&] { return b.engine().dirtyKeys().contains(QStringLiteral("work_tasks_data")); }));
+            ASSERT_TRUE(b.settle());
+        }
+        a.clock.setNow(start.addSecs(180));
+        ASSERT_TRUE(a.settle());
+        ASSERT_TRUE(bringToRest(service, user, {&a}));
+        RestartableSyncDevice fresh(service, a.clock.now());
+        fresh.signIn(user, kDeletionsPassword);
+        EXPECT_EQ(fieldOfRecords(service.documents(user).value(QStringLiteral("work_tasks_data")), "name"), c.left)
+            << "the service";
+        EXPECT_EQ(taskNamesOn(a), c.left) << "A";
+        EXPECT_EQ(taskNamesOn(fresh), c.left) << "a fresh device";
+        EXPECT_TRUE(waitFor(a.dao().pendingDeletes()).empty());
+    }
 }
 
 // The other device is played by the service's documents: its post without the record, with
