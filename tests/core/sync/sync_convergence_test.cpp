@@ -726,10 +726,12 @@ private:
 
     // ---- Noting writes --------------------------------------------------------------------
 
-    enum class Made { byTheClerk, byAnImport, byThePurge };
+    enum class Made { byTheClerk, byAnUploadOrOpen, byAnImport, byThePurge };
 
     // Notes what the device's data changed to since `before` as the writes of this operation,
-    // at the clock the harness gave the device: every record whose content changed, every
+    // at the clock the harness gave the device: every record whose content changed (or, of an
+    // edit of the clerk's, that the edit stamped though it saved what the record held: a save
+    // is a write), every
     // removal with a pending deletion (a deletion), every settings document saved. An import
     // writes only what it brings back after a deletion (the rest are copies of writes made
     // before); the purge writes nothing of the clerk's.
@@ -748,8 +750,9 @@ private:
                 ModelRecord &r = model->second;
                 bool write = false;
                 bool restore = false;
-                if (made == Made::byTheClerk) {
-                    write = !was || was->content != record.content;
+                if (made == Made::byTheClerk || made == Made::byAnUploadOrOpen) {
+                    write = !was || was->content != record.content
+                            || (made == Made::byTheClerk && was->at != record.at);
                 } else if (made == Made::byAnImport && archive && archive->tags.contains(tagOf(record.name))) {
                     // Brought back when the record may be gone by the rule at this moment.
                     const std::vector<ModelWrite> last = lastWrites(r.writes);
@@ -769,7 +772,8 @@ private:
                                       QString::fromLatin1(kindName(kind)), tagOf(record.name), QString::number(id),
                                       record.name, record.binned ? QStringLiteral(" in the bin") : QString(),
                                       when(secondOf(clock)), when(record.at)));
-                } else if (was && was->text != record.text && made != Made::byTheClerk) {
+                } else if (was && was->text != record.text && made != Made::byTheClerk
+                           && made != Made::byAnUploadOrOpen) {
                     noteMore(
                         QStringLiteral("%1 copies %2 (id %3) \"%4\" stored at %5")
                             .arg(letter(i), tagOf(record.name), QString::number(id), record.name, when(record.at)));
@@ -901,7 +905,8 @@ private:
             const HeldRecords before = heldOnDevice(device(i));
             m_acting = i;
             if (change(before))
-                noteChanges(i, before, what);
+                noteChanges(i, before, what,
+                            op == Op::upload || op == Op::open ? Made::byAnUploadOrOpen : Made::byTheClerk);
         };
         switch (op) {
         case Op::addTask:
@@ -2000,6 +2005,15 @@ const ConvergenceCase kUnmendedCases[] = {
     // first takes the newer copy with its open carried onto it, says synced, and never sends
     // the open.
     {16, 70, "suite,upload,open", "an open carried onto a newer copy at a push, never sent"},
+    {3, 200, "all,-import,-importSetAside,-editTwice,-legacyIds,-sharedTag,-signOutFailing,-purge,-purgeAhead,-clockMonth",
+     "an address and an open carried onto a newer copy at a push, never sent"},
+    // Two devices hold one id from before the id scheme for two different records: one of the
+    // two is gone everywhere.
+    {5, 70, "suite,legacyIds", "two records under one id from before the id scheme, one lost"},
+    // A device whose clock runs a month ahead purges, at its start, tasks moved to the recycle
+    // bin minutes before, and the removal reaches every device.
+    {3, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
+    {4, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.
