@@ -751,8 +751,8 @@ private:
                 bool write = false;
                 bool restore = false;
                 if (made == Made::byTheClerk || made == Made::byAnUploadOrOpen) {
-                    write = !was || was->content != record.content
-                            || (made == Made::byTheClerk && was->at != record.at);
+                    write =
+                        !was || was->content != record.content || (made == Made::byTheClerk && was->at != record.at);
                 } else if (made == Made::byAnImport && archive && archive->tags.contains(tagOf(record.name))) {
                     // Brought back when the record may be gone by the rule at this moment.
                     const std::vector<ModelWrite> last = lastWrites(r.writes);
@@ -2005,7 +2005,8 @@ const ConvergenceCase kUnmendedCases[] = {
     // first takes the newer copy with its open carried onto it, says synced, and never sends
     // the open.
     {16, 70, "suite,upload,open", "an open carried onto a newer copy at a push, never sent"},
-    {3, 200, "all,-import,-importSetAside,-editTwice,-legacyIds,-sharedTag,-signOutFailing,-purge,-purgeAhead,-clockMonth",
+    {3, 200,
+     "all,-import,-importSetAside,-editTwice,-legacyIds,-sharedTag,-signOutFailing,-purge,-purgeAhead,-clockMonth",
      "an address and an open carried onto a newer copy at a push, never sent"},
     // Two devices hold one id from before the id scheme for two different records: one of the
     // two is gone everywhere.
