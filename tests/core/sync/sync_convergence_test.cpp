@@ -8,7 +8,9 @@
 // (some in the middle of a push, some with the boot's recycle-bin purge); pushes at the same
 // moment; sign-outs, visits of another account and the set-aside data imported back; clocks
 // skewed by seconds, minutes and hours, set back and then right; the service failing for a
-// while; records with ids from before the id scheme.
+// while; records with ids from before the id scheme (a few small ids, so that two devices hold
+// one for different records); two databases that drew one tag; the boot's purge by a clock a
+// month ahead of the tasks in the recycle bin.
 //
 // The oracle is the harness's own knowledge, never the times the program stored: every write
 // is noted with the clock value the harness gave the device when it made it and its place in
@@ -54,6 +56,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -365,6 +368,15 @@ ExpectedEnd expectedEnd(const ModelRecord &record, const ModelRecord *owner)
             if (write.deletion)
                 end.ownerDeleted = write;
         }
+        // A removal of the owner takes the attachment as it stood then, also when an edit made
+        // elsewhere after the removal keeps the owner: the attachment was not written after it.
+        qint64 written = std::numeric_limits<qint64>::min();
+        for (const ModelWrite &write : record.writes)
+            written = std::max(written, secondOf(write.clock));
+        for (const ModelWrite &write : owner->writes) {
+            if (!end.ownerDeleted && write.deletion && secondOf(write.clock) >= written)
+                end.ownerDeleted = write;
+        }
     }
     return end;
 }
@@ -444,6 +456,8 @@ enum class Op {
     serviceFailing,
     signOutWhileFailing,
     legacyIds,
+    sharedTag,
+    purgeMonthAhead,
 };
 
 struct OpKind
@@ -494,6 +508,9 @@ constexpr OpKind kOpKinds[] = {
     {Op::serviceFailing, "failing", 1, false},
     {Op::signOutWhileFailing, "signOutFailing", 1, false},
     {Op::legacyIds, "legacyIds", 2, false},
+    // Kinds added later come last: a mix without them draws what it drew before.
+    {Op::sharedTag, "sharedTag", 1, false},
+    {Op::purgeMonthAhead, "purgeAhead", 1, false},
 };
 
 // The kinds a mix turns on, or nothing (with the word it could not read) for a mix that does
@@ -709,10 +726,12 @@ private:
 
     // ---- Noting writes --------------------------------------------------------------------
 
-    enum class Made { byTheClerk, byAnImport, byThePurge };
+    enum class Made { byTheClerk, byAnUploadOrOpen, byAnImport, byThePurge };
 
     // Notes what the device's data changed to since `before` as the writes of this operation,
-    // at the clock the harness gave the device: every record whose content changed, every
+    // at the clock the harness gave the device: every record whose content changed (or, of an
+    // edit of the clerk's, that the edit stamped though it saved what the record held: a save
+    // is a write), every
     // removal with a pending deletion (a deletion), every settings document saved. An import
     // writes only what it brings back after a deletion (the rest are copies of writes made
     // before); the purge writes nothing of the clerk's.
@@ -731,8 +750,9 @@ private:
                 ModelRecord &r = model->second;
                 bool write = false;
                 bool restore = false;
-                if (made == Made::byTheClerk) {
-                    write = !was || was->content != record.content;
+                if (made == Made::byTheClerk || made == Made::byAnUploadOrOpen) {
+                    write =
+                        !was || was->content != record.content || (made == Made::byTheClerk && was->at != record.at);
                 } else if (made == Made::byAnImport && archive && archive->tags.contains(tagOf(record.name))) {
                     // Brought back when the record may be gone by the rule at this moment.
                     const std::vector<ModelWrite> last = lastWrites(r.writes);
@@ -752,12 +772,13 @@ private:
                                       QString::fromLatin1(kindName(kind)), tagOf(record.name), QString::number(id),
                                       record.name, record.binned ? QStringLiteral(" in the bin") : QString(),
                                       when(secondOf(clock)), when(record.at)));
-                } else if (was && was->text != record.text && made != Made::byTheClerk) {
+                } else if (was && was->text != record.text && made != Made::byTheClerk
+                           && made != Made::byAnUploadOrOpen) {
                     noteMore(
                         QStringLiteral("%1 copies %2 (id %3) \"%4\" stored at %5")
                             .arg(letter(i), tagOf(record.name), QString::number(id), record.name, when(record.at)));
                 }
-                noteCarried(r, record, i, id);
+                noteCarried(r, record, write ? nullptr : was, i, id);
             }
         }
         for (const auto &[kind, records] : before.byKind) {
@@ -769,8 +790,13 @@ private:
                     continue;
                 const bool logged = after.pendingDeletions.count({deletionKindOf(kind, record.text), id}) > 0;
                 if (made == Made::byTheClerk && logged) {
-                    model->second.writes.push_back(
-                        {++m_sequence, m_op, i, clock, posts, true, false, QString(), false, QString()});
+                    ModelRecord &r = model->second;
+                    r.writes.push_back({++m_sequence, m_op, i, clock, posts, true, false, QString(), false, QString()});
+                    // The removal takes the version that held them: a write made after it keeps
+                    // only the uploads and opens its own device's copy holds (noteCarried).
+                    r.uploaded = false;
+                    r.opens = 0;
+                    r.lastOpenAt.clear();
                     noteMore(QStringLiteral("%1 deletes %2 %3 (id %4) at clock %5")
                                  .arg(letter(i), QString::fromLatin1(kindName(kind)), tagOf(record.name),
                                       QString::number(id), when(secondOf(clock))));
@@ -785,13 +811,22 @@ private:
             return;
         for (const QString &document : kSettingsDocuments) {
             const QString value = after.settings.at(document);
-            if (made == Made::byThePurge || value == before.settings.at(document))
+            const bool changed = value != before.settings.at(document);
+            if (made == Made::byThePurge)
                 continue;
-            // An overwriting import leaves the archive's documents, or none where it holds none;
-            // what the account's devices should end with then is the clerk's call, not the rule's.
             if (made == Made::byAnImport) {
-                if (overwrote && m_settings.erase(document))
-                    noteMore(QStringLiteral("%1 overwrites %2; it is checked no more").arg(letter(i), document));
+                // An import saves the archive's documents whole, as the clerk's choice: a merge
+                // those that differ from the device's, an overwrite every one. An overwrite
+                // leaves none where the archive holds none; what the devices end with then is
+                // the clerk's call, not the rule's.
+                if (overwrote && value.isEmpty()) {
+                    if (m_settings.erase(document))
+                        noteMore(QStringLiteral("%1 overwrites %2; it is checked no more").arg(letter(i), document));
+                    continue;
+                }
+                if (!overwrote && !changed)
+                    continue;
+            } else if (!changed) {
                 continue;
             }
             if (!m_settings.count(document))
@@ -806,10 +841,16 @@ private:
         }
     }
 
-    // What an upload or an open left on the device's copy is kept, whichever write wins.
-    void noteCarried(ModelRecord &r, const HeldRecord &record, int i, qint64 id)
+    // What an upload or an open left on the device's copy is kept, whichever write wins: what
+    // rose since `was` (the copy before the operation), or all the copy holds when the device
+    // wrote the record (nothing given for `was`). A copy a removal has since taken elsewhere
+    // is no ground for it.
+    void noteCarried(ModelRecord &r, const HeldRecord &record, const HeldRecord *was, int i, qint64 id)
     {
         if (record.kind != RecordKind::attachment)
+            return;
+        if (was && record.remoteUrl.isEmpty() == was->remoteUrl.isEmpty() && record.opens <= was->opens
+            && record.lastOpenAt <= was->lastOpenAt)
             return;
         if (!record.remoteUrl.isEmpty() && !r.uploaded) {
             r.uploaded = true;
@@ -864,7 +905,8 @@ private:
             const HeldRecords before = heldOnDevice(device(i));
             m_acting = i;
             if (change(before))
-                noteChanges(i, before, what);
+                noteChanges(i, before, what,
+                            op == Op::upload || op == Op::open ? Made::byAnUploadOrOpen : Made::byTheClerk);
         };
         switch (op) {
         case Op::addTask:
@@ -957,8 +999,9 @@ private:
             return;
         case Op::bulkCategory:
             local(QStringLiteral("moves to another category"), [&](const HeldRecords &) {
+                // Never onto itself: the screens move the tasks of a category removed or renamed.
                 const QString from = poolName(u'类', n);
-                const QString to = poolName(u'类', draw.numbers[2]);
+                const QString to = poolName(u'类', n + 1 + draw.numbers[2] % 2);
                 note(QStringLiteral("%1 moves every task of %2 to %3").arg(letter(i), from, to));
                 waitFor(device(i).dao().reassignCategory(from, to));
                 return true;
@@ -968,7 +1011,8 @@ private:
             local(QStringLiteral("moves to another department"), [&](const HeldRecords &) {
                 const QString from = poolName(u'部', n);
                 const std::optional<QString> to =
-                    draw.numbers[2] % 4 == 0 ? std::nullopt : std::optional<QString>(poolName(u'部', draw.numbers[2]));
+                    draw.numbers[2] % 4 == 0 ? std::nullopt
+                                             : std::optional<QString>(poolName(u'部', n + 1 + draw.numbers[2] % 2));
                 note(QStringLiteral("%1 moves every task of %2 to %3").arg(letter(i), from, to.value_or("none")));
                 waitFor(device(i).dao().reassignDepartment(from, to));
                 return true;
@@ -1158,6 +1202,13 @@ private:
             if (!failing())
                 join();
             return;
+        case Op::sharedTag:
+            if (m_count > 1)
+                shareTag(i, (i + 1 + int(n % quint64(m_count - 1))) % m_count);
+            return;
+        case Op::purgeMonthAhead:
+            purgeMonthAhead(i, n);
+            return;
         case Op::serviceFailing:
             if (!failing()) {
                 m_failingUntil = m_op + 1 + int(n % 6);
@@ -1236,8 +1287,9 @@ private:
         if (op == Op::addTask) {
             addTaskOn(device(i), tag);
         } else if (op == Op::legacyIds) {
-            // A record of a database from before the id scheme: a small id, free on this device.
-            qint64 id = 1 + qint64(number % 40);
+            // A record of a database from before the id scheme: a small id, free on this device,
+            // from so few that another device holds it for another record as often as not.
+            qint64 id = 1 + qint64(number % 5);
             while (before.find(RecordKind::task, id))
                 ++id;
             note(QStringLiteral("%1 adds %2 with the id %3, as from before the id scheme").arg(letter(i), tag).arg(id));
@@ -1366,6 +1418,47 @@ private:
             noteMore(QStringLiteral("%1 purges %2 tasks from its recycle bin").arg(letter(i)).arg(purged));
             noteChanges(i, before, QStringLiteral("purges"), Made::byThePurge);
         }
+    }
+
+    // The device's database holds the tag of another's from now on, as two databases that
+    // drew one tag do (one pair in 1,024): its program starts again to read it.
+    void shareTag(int i, int other)
+    {
+        const QString key = QString::fromLatin1(SharedRecords::kTagSettingKey);
+        const std::optional<QString> tag =
+            waitFor(device(other).db().run([key](SqlConnection &c) { return readSettingValue(c, key); }));
+        if (!tag || !quiet(i))
+            return;
+        note(QStringLiteral("%1's database draws the tag %2, the tag of %3's").arg(letter(i), *tag, letter(other)));
+        waitFor(device(i).db().run([key, value = *tag](SqlConnection &c) { writeSettingValue(c, key, value); }));
+        restart(i, 1, false);
+    }
+
+    // A task in the device's recycle bin (one the clerk moves there now, when it holds none),
+    // then the clock runs a month ahead and the program starts again: its boot purges the bin
+    // by that clock. The clock is set right with the next operation.
+    void purgeMonthAhead(int i, quint64 number)
+    {
+        if (m_setRightAt[i] > 0 || !quiet(i))
+            return;
+        tick(i);
+        const HeldRecords before = heldOnDevice(device(i));
+        std::vector<HeldRecord> binned = rowsOf(i, before, {RecordKind::task}, true);
+        std::erase_if(binned, [](const HeldRecord &row) { return !row.binned; });
+        if (binned.empty()) {
+            const std::optional<HeldRecord> row = pick(i, before, number, {RecordKind::task}, false);
+            if (!row)
+                return;
+            note(QStringLiteral("%1 moves %2 to the recycle bin").arg(letter(i), row->name));
+            m_acting = i;
+            waitFor(device(i).dao().softDeleteTask(row->id));
+            noteChanges(i, before, QStringLiteral("moves to the bin"));
+        }
+        m_skews[i] = m_rightSkews[i] + 31LL * 24 * 3'600'000;
+        m_setRightAt[i] = m_op + 1;
+        note(letter(i) + QStringLiteral("'s clock runs a month ahead until the next operation"));
+        setClock(i);
+        restart(i, 1, true);
     }
 
     void pushAtOnce(int first, int second, const Draw &draw)
@@ -1868,10 +1961,28 @@ struct ConvergenceCase
     const char *shows = "";
 };
 
+constexpr const char *kAllBefore = "all,-sharedTag,-purgeAhead";
+
 // The cases of the test suite; each once ended with a device or the service holding the wrong
 // thing, and passes now.
 const ConvergenceCase kSuiteCases[] = {
-    {11}, {29}, {83}, {100}, {102}, {107}, {121}, {217}, {330}, {450},
+    {11},
+    {29},
+    {83},
+    {100},
+    {102},
+    {107},
+    {121},
+    {217},
+    {330},
+    {450},
+    // The kinds of "all" as they were before the tag shared and the purge a month ahead came.
+    {1, 70, kAllBefore, "an open never sent"},
+    {14, 70, kAllBefore, "an open never sent"},
+    {6, 70, kAllBefore, "an upload taken for an edit, its address lost"},
+    {40, 70, kAllBefore, "an upload taken for an edit"},
+    {8, 70, kAllBefore, "the settings documents of a merging import taken for no save"},
+    {21, 70, kAllBefore, "the settings documents of an overwriting import taken for no save"},
 };
 
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
@@ -1890,16 +2001,20 @@ const ConvergenceCase kUnmendedCases[] = {
     // edit a second ahead of its clock; an edit made on another device in that later second,
     // after both, then loses to it.
     {68, 70, "suite", "an edit stored ahead of its clock outranks a later edit elsewhere"},
-    // An open of an attachment or a cabinet file (its count and time) never reaches the service
-    // while the device says synced, and is lost on every other device.
-    {1, 70, "all", "an open never sent"},
-    {14, 70, "all", "an open never sent"},
-    // An upload that finishes stamps the attachment as an edit: a removal or an edit made
-    // elsewhere before it is undone, or a device that edits a copy pulled before it drops the
-    // address for every device.
-    {6, 70, "all", "an upload taken for an edit, its address lost"},
-    {21, 70, "all", "an upload taken for an edit, its address lost"},
-    {40, 70, "all", "an upload taken for an edit"},
+    // A device opens an attachment, another edits it, then both push at the same moment: the
+    // first takes the newer copy with its open carried onto it, says synced, and never sends
+    // the open.
+    {16, 70, "suite,upload,open", "an open carried onto a newer copy at a push, never sent"},
+    {3, 200,
+     "all,-import,-importSetAside,-editTwice,-legacyIds,-sharedTag,-signOutFailing,-purge,-purgeAhead,-clockMonth",
+     "an address and an open carried onto a newer copy at a push, never sent"},
+    // Two devices hold one id from before the id scheme for two different records: one of the
+    // two is gone everywhere.
+    {5, 70, "suite,legacyIds", "two records under one id from before the id scheme, one lost"},
+    // A device whose clock runs a month ahead purges, at its start, tasks moved to the recycle
+    // bin minutes before, and the removal reaches every device.
+    {3, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
+    {4, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.
