@@ -24,7 +24,9 @@ namespace {
 // A point of the window that nothing covers: the middle of a square of its colour.
 std::optional<QPoint> uncoveredPoint(const QImage &screen)
 {
-    const auto ours = [&screen](int x, int y) { return (screen.pixel(x, y) | 0xff000000u) == OneColourWindow::colour.rgb(); };
+    const auto ours = [&screen](int x, int y) {
+        return (screen.pixel(x, y) | 0xff000000u) == OneColourWindow::colour.rgb();
+    };
     for (int y = 12; y < screen.height() - 12; y += 4) {
         for (int x = 12; x < screen.width() - 12; x += 4) {
             bool all = true;
@@ -139,14 +141,15 @@ private slots:
         // As large as the program's first window on this screen, so that the chooser leaves
         // some of it in view.
         QScreen *screen = QGuiApplication::primaryScreen();
-        const QSize size = initialWindowGeometry(screenFreeArea(screen->geometry(), screen->availableGeometry(), false)).size();
+        const QSize size =
+            initialWindowGeometry(screenFreeArea(screen->geometry(), screen->availableGeometry(), false)).size();
         OneColourWindow window;
         window.resize(size);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const qsizetype area = qsizetype(size.width()) * size.height();
-        QVERIFY(QTest::qWaitFor([&] { return NestedWeston::count(NestedWeston::grab(), OneColourWindow::colour) == area; },
-                                30000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return NestedWeston::count(NestedWeston::grab(), OneColourWindow::colour) == area; }, 30000));
         window.requestActivate();
         QTRY_VERIFY_WITH_TIMEOUT(window.isActive(), 30000);
 
