@@ -162,7 +162,8 @@ int moveApartIn(SqlConnection &c, const QString &syncNamespace, const QString &k
                  });
     QSet<qint64> removals;
     if (firstMet) {
-        for (const SqlRow &row : c.select(QStringLiteral("SELECT remote_id FROM deleted_records WHERE kind = ?"), {kind}))
+        for (const SqlRow &row :
+             c.select(QStringLiteral("SELECT remote_id FROM deleted_records WHERE kind = ?"), {kind}))
             removals.insert(row.integer(QStringLiteral("remote_id")));
     }
 

@@ -11,8 +11,8 @@ class SqlConnection;
 // records. Ids stored before ids took the clock and a tag are 1, 2, 3... on every device (an
 // upgraded database, a guest's data): a record of this device and another record of the
 // account can hold one id, and merged by id one of the two would be lost everywhere. So until
-// the device's records of a document have been in step with the account once (pushed, or found
-// as the account holds them), a record of this device whose id the account's document holds for
+// the device's records of a document have been in step with the account once (a pull found the
+// account holding them all), a record of this device whose id the account's document holds for
 // another record (one created at another time) takes a new id by the device's rule, and what
 // links to it moves with it: the attachments of a task or module record, a task's logs and its
 // stages, and an attachment's place in the stages. A removal of this device that was waiting
@@ -28,8 +28,8 @@ QString rowKeyOf(const QString &syncNamespace);
 // Whether the device's records of the array document have yet to be in step with the account
 // once; inside the caller's job.
 bool uncheckedIn(SqlConnection &connection, const QString &syncNamespace, const QString &key);
-// They have been: the account holds them (a push went through, or a pull found the document
-// holding all of them).
+// They have been: a pull found the account's document holding all of them. (A push that went
+// through is not enough: another device's post made from an older copy may have replaced it.)
 void noteCheckedIn(SqlConnection &connection, const QString &syncNamespace, const QStringList &keys);
 
 // Moves this device's records that the account's array document (`records`, parsed) holds the

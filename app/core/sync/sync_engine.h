@@ -183,8 +183,6 @@ private:
         SyncDocuments server;
         std::vector<std::pair<QString, qint64>> tombstones;
         QList<DeletedLogEntry> logEntries;
-        // Array documents whose records go to the account for the first time in this push.
-        QStringList unchecked;
     };
     // Before a document's first push to the account, this device's records that the service's
     // copy holds the ids of for other records move to new ids (keep_apart.h); the documents are

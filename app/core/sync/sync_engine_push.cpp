@@ -178,7 +178,7 @@ void SyncEngine::reportPushed()
 
 QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64> stamps, quint64 session)
 {
-    auto push = std::make_shared<PushRun>(PushRun{std::move(read), {}, {}, {}, {}});
+    auto push = std::make_shared<PushRun>(PushRun{std::move(read), {}, {}, {}});
     auto store = std::make_shared<SyncMetaStore>(meta());
     TaskDao *dao = &m_deps.db.taskDao();
     return m_deps.api.pull()
@@ -215,13 +215,6 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
                       // An array document's later changes are measured against the rows it was
                       // read from, as the watch gives them (what went up holds them, merged).
                       m_serverCopies.insert(key, push->read.watched.value(key, text));
-                  }
-                  // The records of the documents pushed are the account's now.
-                  if (!push->unchecked.isEmpty()) {
-                      m_keptApart.unite(QSet<QString>(push->unchecked.cbegin(), push->unchecked.cend()));
-                      m_deps.db.run([unchecked = push->unchecked, account = m_namespace](SqlConnection &c) {
-                          KeepApart::noteCheckedIn(c, account, unchecked);
-                      });
                   }
                   // The stamps read with the documents: a change made since keeps the key pending.
                   return store->markPushed(pushed, push->read.stamps);
@@ -292,13 +285,9 @@ QFuture<void> SyncEngine::keepApartBeforePush(std::shared_ptr<PushRun> push, qui
             return moved;
         })
         .then(this,
-              [this, push, keys, session](const Moved &moved) {
+              [this, push, session](const Moved &moved) {
                   if (isCurrent(session))
                       m_keptApart.unite(QSet<QString>(moved.checked.cbegin(), moved.checked.cend()));
-                  for (const QString &key : keys) {
-                      if (!moved.checked.contains(key))
-                          push->unchecked << key;
-                  }
                   if (moved.records == 0)
                       return readyFuture();
                   // The documents as they stand now, with the records under their new ids.

@@ -101,9 +101,9 @@ TEST_F(SyncRecordsApartTest, twoDevicesWithIdsFromBeforeTheTagsKeepEveryRecordAn
     RestartableSyncDevice fresh(service, start.addSecs(1'200));
     fresh.signIn(QStringLiteral("clerk"), kApartPassword);
 
-    const QStringList tasks = sortedNames({QStringLiteral("A 的任务一"), QStringLiteral("A 的任务二"),
-                                           QStringLiteral("A 的任务三"), QStringLiteral("B 的任务一"),
-                                           QStringLiteral("B 的任务二")});
+    const QStringList tasks =
+        sortedNames({QStringLiteral("A 的任务一"), QStringLiteral("A 的任务二"), QStringLiteral("A 的任务三"),
+                     QStringLiteral("B 的任务一"), QStringLiteral("B 的任务二")});
     const QStringList meetings{QStringLiteral("A 的会议"), QStringLiteral("B 的会议")};
     const QStringList attachments =
         sortedNames({QStringLiteral("A 的附件"), QStringLiteral("B 的附件"), QStringLiteral("B 的会议纪要")});
@@ -131,6 +131,35 @@ TEST_F(SyncRecordsApartTest, twoDevicesWithIdsFromBeforeTheTagsKeepEveryRecordAn
     }
     EXPECT_EQ(logsOf(b, idOfTask(b, QStringLiteral("B 的任务一"))), QStringList{QStringLiteral("B 的进展")});
     EXPECT_TRUE(logsOf(b, 1).isEmpty());
+}
+
+// Both sign in before either has pushed: each reads the account empty, and the later post,
+// merged from the copy read before the earlier one, replaces it. The records still keep apart.
+TEST_F(SyncRecordsApartTest, twoDevicesWithIdsFromBeforeTheTagsSigningInAtTheSameMomentKeepEveryRecord)
+{
+    RestartableSyncDevice a(service, start);
+    RestartableSyncDevice b(service, start.addSecs(600));
+    addTaskOn(a, QStringLiteral("A 的任务一"), 1);
+    addTaskOn(a, QStringLiteral("A 的任务二"), 2);
+    addTaskOn(b, QStringLiteral("B 的任务一"), 1);
+    addTaskOn(b, QStringLiteral("B 的任务二"), 2);
+
+    HoldableSyncApi &posts = *a.parts().posts;
+    posts.hold();
+    ASSERT_FALSE(waitFor(a.auth().login(QStringLiteral("clerk"), kApartPassword)).has_value());
+    ASSERT_TRUE(spinUntil([&posts] { return posts.heldPosts() > 0; })) << "A read the account empty";
+    b.signIn(QStringLiteral("clerk"), kApartPassword);
+    ASSERT_TRUE(b.settle());
+    posts.release();
+    ASSERT_TRUE(a.settle());
+    ASSERT_TRUE(bringToRest(service, QStringLiteral("clerk"), {&a, &b}));
+
+    const QStringList tasks = sortedNames({QStringLiteral("A 的任务一"), QStringLiteral("A 的任务二"),
+                                           QStringLiteral("B 的任务一"), QStringLiteral("B 的任务二")});
+    EXPECT_EQ(fieldOfRecords(service.documents(QStringLiteral("clerk")).value(kApartTasks), "name"), tasks)
+        << "the service";
+    EXPECT_EQ(taskNamesOn(a), tasks) << "A";
+    EXPECT_EQ(taskNamesOn(b), tasks) << "B";
 }
 
 }  // namespace
