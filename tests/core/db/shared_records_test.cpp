@@ -74,8 +74,11 @@ TEST_F(SharedRecordsTest, aClockPastTheExactIdsOrAnIdHeldPastThemNeverDropsTheTa
     const QDateTime far(QDate(2260, 1, 1), QTime(9, 0));
     const qint64 recent = 1'797'000'000'000LL * 1024 + 3;
     const qint64 nearTheEnd = kLargestExactId - 5'000;
+    // No id with either tag is left above it: new ones are free ones below the clock's slot.
+    const qint64 lastSlot = kLargestExactId - 20;
     for (const Case &c : {Case{"a clock in the year 2260", far, recent},
                           Case{"an id near the end of the exact ones held", now(), nearTheEnd},
+                          Case{"an id of the last slot held", now(), lastSlot},
                           Case{"an id past the exact ones held", now(), kLargestExactId + 42}}) {
         SCOPED_TRACE(c.what);
         FixedClock clockOf(c.clockAt);

@@ -162,4 +162,32 @@ TEST_F(SyncRecordsApartTest, twoDevicesWithIdsFromBeforeTheTagsSigningInAtTheSam
     EXPECT_EQ(taskNamesOn(b), tasks) << "B";
 }
 
+// The account's document changes between this device's pull and its push's read of it (another
+// device with ids from before the tags pushed then): the push moves this device's records
+// apart before it merges with that copy.
+TEST_F(SyncRecordsApartTest, recordsTheAccountGotBetweenThePullAndThePushAreKeptApartByThePush)
+{
+    RestartableSyncDevice b(service, start.addSecs(600));
+    addTaskOn(b, QStringLiteral("B 的任务一"), 1);
+    addTaskOn(b, QStringLiteral("B 的任务二"), 2);
+    const QString others = QStringLiteral(R"([{"id":1,"name":"A 的任务一","deadline":"2030-12-31T18:00:00.000",)"
+                                          R"("createdAt":"%1","updatedAt":"%1"},)"
+                                          R"({"id":2,"name":"A 的任务二","deadline":"2030-12-31T18:00:00.000",)"
+                                          R"("createdAt":"%1","updatedAt":"%1"}])")
+                               .arg(syncDateText(start));
+    // The first read is the pass's pull, the second the push's.
+    b.parts().posts->beforePull([&](int read) {
+        if (read == 2)
+            service.putDocument(QStringLiteral("clerk"), kApartTasks, others);
+    });
+    b.signIn(QStringLiteral("clerk"), kApartPassword);
+    ASSERT_TRUE(bringToRest(service, QStringLiteral("clerk"), {&b}));
+
+    const QStringList tasks = sortedNames({QStringLiteral("A 的任务一"), QStringLiteral("A 的任务二"),
+                                           QStringLiteral("B 的任务一"), QStringLiteral("B 的任务二")});
+    EXPECT_EQ(fieldOfRecords(service.documents(QStringLiteral("clerk")).value(kApartTasks), "name"), tasks)
+        << "the service";
+    EXPECT_EQ(taskNamesOn(b), tasks);
+}
+
 }  // namespace
