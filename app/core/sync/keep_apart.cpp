@@ -12,6 +12,7 @@
 #include "core/platform/json_text.h"
 #include "core/stages/task_stages.h"
 #include "core/sync/sync_engine_keys.h"
+#include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_record_codec.h"
 
 #include <QHash>
@@ -99,6 +100,13 @@ void moveInStages(SqlConnection &c, const QHash<QString, QString> &tasks, const 
     writeSettingValue(c, rowKey, encodeTaskStagesKv(moved));
 }
 
+bool pushedBefore(SqlConnection &c, const QString &syncNamespace, const QString &key)
+{
+    const SyncMetaMap meta = SyncMetaStore::decodeMeta(readSettingValue(c, SyncMetaStore::metaRowKeyOf(syncNamespace)));
+    const SyncMetaEntry *entry = meta.find(key);
+    return entry && entry->contains(QStringLiteral("p"));
+}
+
 }  // namespace
 
 namespace KeepApart {
@@ -136,6 +144,12 @@ int moveApartIn(SqlConnection &c, const QString &syncNamespace, const QString &k
     if (state == kChecked)
         return 0;
     const bool firstMet = state.isEmpty();
+    // A device that pushed the document to the account before these states were kept (its
+    // bookkeeping notes the push) holds the account's records and its own already merged.
+    if (firstMet && pushedBefore(c, syncNamespace, key)) {
+        noteCheckedIn(c, syncNamespace, {key});
+        return 0;
+    }
     const QString module = moduleOfKey(key);
     const TableSchema &table = key == kTasksDocumentKey         ? TasksTable::schema()
                                : key == kAttachmentsDocumentKey ? AttachmentsTable::schema()
