@@ -26,10 +26,12 @@ namespace {
 class TimedTable
 {
 public:
+    // asNew: every record of the archive comes in as a new one (another account's archive).
     template<class Table>
-    static TimedTable of(SqlConnection &c)
+    static TimedTable of(SqlConnection &c, bool asNew)
     {
         TimedTable table;
+        table.m_asNew = asNew;
         for (const auto &row : selectRows<Table>(c))
             table.m_local.insert(row.id(), row.updatedAt());
         return table;
@@ -44,7 +46,7 @@ public:
             return;
         }
         const auto local = m_local.constFind(row->id.value());
-        if (local == m_local.cend())
+        if (m_asNew || local == m_local.cend())
             ++m_diff.added;
         else if (backupIsNewer(backupComparedTime(record), *local))
             ++m_diff.updated;
@@ -63,6 +65,7 @@ public:
 private:
     QHash<qint64, QDateTime> m_local;
     TableDiff m_diff;
+    bool m_asNew = false;
 };
 
 // The local keys of a table whose records are added or left alone.
@@ -70,14 +73,14 @@ template<class Key>
 class KeyedTable
 {
 public:
-    explicit KeyedTable(QSet<Key> local) : m_local(std::move(local)) {}
+    explicit KeyedTable(QSet<Key> local, bool asNew = false) : m_local(std::move(local)), m_asNew(asNew) {}
 
     template<class Companion, class KeyOf>
     void note(const std::optional<Companion> &row, KeyOf keyOf)
     {
         if (!row)
             ++m_diff.skipped;
-        else if (m_local.contains(keyOf(*row)))
+        else if (!m_asNew && m_local.contains(keyOf(*row)))
             ++m_diff.unchanged;
         else
             ++m_diff.added;
@@ -93,6 +96,7 @@ public:
 private:
     QSet<Key> m_local;
     TableDiff m_diff;
+    bool m_asNew;
 };
 
 template<class Table>
@@ -127,14 +131,16 @@ ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const 
 {
     ImportPreview preview;
     preview.manifest = bundle.manifest;
-    TimedTable tasks = TimedTable::of<TasksTable>(c);
-    TimedTable modules = TimedTable::of<ModuleItemsTable>(c);
-    TimedTable attachments = TimedTable::of<AttachmentsTable>(c);
+    // Another account's records come in as new ones, its logs with them, its removals not.
+    const bool asNew = backupOriginOf(current, bundle.manifest.account) == BackupOrigin::anotherAccount;
+    TimedTable tasks = TimedTable::of<TasksTable>(c, asNew);
+    TimedTable modules = TimedTable::of<ModuleItemsTable>(c, asNew);
+    TimedTable attachments = TimedTable::of<AttachmentsTable>(c, asNew);
     QSet<QString> tagNames;
     for (const CabinetTag &tag : selectRows<CabinetTagsTable>(c))
         tagNames.insert(tag.name());
     KeyedTable<QString> tags(std::move(tagNames));
-    KeyedTable<qint64> logs(localIds<TaskLogsTable>(c));
+    KeyedTable<qint64> logs(localIds<TaskLogsTable>(c), asNew);
     KeyedTable<qint64> tombstones(localIds<DeletedRecordsTable>(c));
     const auto idOf = [](const auto &row) { return row.id.value(); };
     QSet<QString> localFolders;
@@ -161,7 +167,7 @@ ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const 
         case BackupSection::taskLogs:
             return logs.note(reader.taskLog(record), idOf);
         case BackupSection::deletedRecords:
-            return tombstones.note(reader.deletedRecord(record), idOf);
+            return tombstones.note(asNew ? std::nullopt : reader.deletedRecord(record), idOf);
         case BackupSection::folders: {
             const std::optional<FoldersCompanion> row = backupFolderRow(record, now.toMSecsSinceEpoch());
             if (!row || archiveFolders.contains(row->id.value()))

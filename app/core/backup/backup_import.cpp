@@ -14,6 +14,8 @@
 #include "core/db/task_logs_table.h"
 #include "core/db/tasks_table.h"
 #include "core/db/settings_row.h"
+#include "core/db/shared_records.h"
+#include "core/stages/task_stages.h"
 #include "core/models/sync_keys.h"
 #include "core/sync/known_removals.h"
 #include "core/sync/sync_documents.h"
@@ -69,8 +71,9 @@ class Importer
 {
 public:
     Importer(SqlConnection &c, const BackupBundle &bundle, ImportStrategy strategy, const RestoredPaths &restored,
-             const QDateTime &now)
-        : c(c), bundle(bundle), strategy(strategy), restored(restored), now(now)
+             const QDateTime &now, BackupOrigin origin)
+        : c(c), bundle(bundle), strategy(strategy), restored(restored), now(now),
+          asNewRecords(origin == BackupOrigin::anotherAccount)
     {
         result.strategy = strategy;
         for (const char *key : {"tasks", "moduleItems", "attachments", "taskLogs", "deletedRecords", "cabinetTags"})
@@ -125,32 +128,33 @@ private:
         switch (section) {
         case BackupSection::tasks:
             return this->record(
-                "tasks", reader.task(record), record,
+                "tasks", renumbered(reader.task(record)), record,
                 [](SqlConnection &sql, const TasksCompanion &row, qint64 id, const QDateTime &at) {
                     return TaskDao::upsertTaskFromSync(sql, row, id, at);
                 },
                 local.tasks);
         case BackupSection::moduleItems:
             return this->record(
-                "moduleItems", reader.moduleItem(record), record,
+                "moduleItems", renumbered(reader.moduleItem(record)), record,
                 [](SqlConnection &sql, const ModuleItemsCompanion &row, qint64 id, const QDateTime &at) {
                     return TaskDao::upsertModuleItemFromSync(sql, row, id, at);
                 },
                 local.modules);
         case BackupSection::attachments:
             return this->record(
-                "attachments", withRestoredPath(reader.attachment(record)), record,
+                "attachments", renumbered(withRestoredPath(reader.attachment(record))), record,
                 [](SqlConnection &sql, const AttachmentsCompanion &row, qint64 id, const QDateTime &at) {
                     return TaskDao::upsertAttachmentFromSync(sql, row, id, at);
                 },
                 local.attachments);
         case BackupSection::taskLogs:
             return plain(
-                "taskLogs", reader.taskLog(record), [](const TaskLogsCompanion &row) { return row.id.value(); },
-                local.logs);
+                "taskLogs", renumbered(reader.taskLog(record)),
+                [](const TaskLogsCompanion &row) { return row.id.optional().value_or(0); }, local.logs);
         case BackupSection::deletedRecords:
+            // Another account's removals are that account's: none of them takes a record here.
             return plain(
-                "deletedRecords", reader.deletedRecord(record),
+                "deletedRecords", asNewRecords ? std::nullopt : reader.deletedRecord(record),
                 [](const DeletedRecordsCompanion &row) { return row.id.value(); }, local.tombstones);
         case BackupSection::cabinetTags:
             return plain(
@@ -372,6 +376,72 @@ private:
         }
     }
 
+    // Another account's records come in as new records of this device (ids by its rule), never
+    // over this account's records of the same ids; what links to them follows. A link to a
+    // record the archive does not hold goes: here that id is another record.
+    std::optional<TasksCompanion> renumbered(std::optional<TasksCompanion> row)
+    {
+        if (row && asNewRecords)
+            row->id = newTaskIds[row->id.value()] = SharedRecords::newIdIn(c, TasksTable::schema());
+        return row;
+    }
+
+    std::optional<ModuleItemsCompanion> renumbered(std::optional<ModuleItemsCompanion> row)
+    {
+        if (row && asNewRecords)
+            row->id = newModuleIds[row->id.value()] = SharedRecords::newIdIn(c, ModuleItemsTable::schema());
+        return row;
+    }
+
+    std::optional<AttachmentsCompanion> renumbered(std::optional<AttachmentsCompanion> row)
+    {
+        if (!row || !asNewRecords)
+            return row;
+        const qint64 archived = row->id.value();
+        row->id = newAttachmentIds[archived] = SharedRecords::newIdIn(c, AttachmentsTable::schema());
+        const auto link = [](const QHash<qint64, qint64> &ids, const std::optional<qint64> &id) {
+            return id && ids.contains(*id) ? std::optional<qint64>(ids.value(*id)) : std::nullopt;
+        };
+        row->taskId = link(newTaskIds, row->taskId.optional());
+        row->moduleItemId = link(newModuleIds, row->moduleItemId.optional());
+        return row;
+    }
+
+    std::optional<TaskLogsCompanion> renumbered(std::optional<TaskLogsCompanion> row)
+    {
+        if (!row || !asNewRecords)
+            return row;
+        const auto task = newTaskIds.constFind(row->taskId.value());
+        if (task == newTaskIds.cend())
+            return std::nullopt;
+        row->taskId = *task;
+        // A new row of this device.
+        row->id = ColumnValue<qint64>::absent();
+        return row;
+    }
+
+    // The archive's stages follow its tasks and attachments to their new ids.
+    QString renumberedStages(const QString &text) const
+    {
+        const std::optional<TaskStagesMap> stages = tryDecodeTaskStagesKv(text);
+        if (!stages)
+            return text;
+        TaskStagesMap moved;
+        for (const auto &[taskId, record] : *stages) {
+            const auto task = newTaskIds.constFind(taskId.toLongLong());
+            if (task == newTaskIds.cend())
+                continue;
+            StageTextMap places;
+            for (const auto &[attachmentId, stageId] : record.att()) {
+                const auto attachment = newAttachmentIds.constFind(attachmentId.toLongLong());
+                if (attachment != newAttachmentIds.cend())
+                    places.set(QString::number(*attachment), stageId);
+            }
+            moved.set(QString::number(*task), record.copyWith({.att = places}));
+        }
+        return encodeTaskStagesKv(moved);
+    }
+
     // An attachment row takes the path of its restored file.
     std::optional<AttachmentsCompanion> withRestoredPath(std::optional<AttachmentsCompanion> row)
     {
@@ -464,7 +534,8 @@ private:
                 if (local != existing.cend() && *local == value)
                     continue;
             }
-            writeSettingValue(c, key, value);
+            writeSettingValue(
+                c, key, asNewRecords && key == QLatin1String(kTaskStagesSettingKey) ? renumberedStages(value) : value);
             ++result.kvWritten;
             result.kvKeys << key;
         }
@@ -481,6 +552,10 @@ private:
     ImportStrategy strategy;
     const RestoredPaths &restored;
     QDateTime now;
+    // The archive names another account (BackupOrigin::anotherAccount), and the ids its
+    // records were given here.
+    bool asNewRecords;
+    QHash<qint64, qint64> newTaskIds, newModuleIds, newAttachmentIds;
     BackupRecordReader reader{now};
     LocalKeys local;
     QSet<QString> localFolders;
@@ -513,6 +588,12 @@ QString labelOf(ImportStrategy strategy)
     return {};
 }
 
+BackupOrigin backupOriginOf(const BackupAccountInfo &current, const BackupAccountInfo &archive)
+{
+    const bool accounts = !current.guest && !archive.guest && current.userId > 0 && archive.userId > 0;
+    return accounts && current.userId != archive.userId ? BackupOrigin::anotherAccount : BackupOrigin::sameAccount;
+}
+
 TableChange ImportResult::table(const QString &key) const
 {
     const auto found = tables.find(key);
@@ -538,9 +619,9 @@ ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &
 }
 
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
-                                 const RestoredPaths &restored, const QDateTime &now)
+                                 const RestoredPaths &restored, const QDateTime &now, BackupOrigin origin)
 {
     ImportResult result;
-    connection.transaction([&] { result = Importer(connection, bundle, strategy, restored, now).run(); });
+    connection.transaction([&] { result = Importer(connection, bundle, strategy, restored, now, origin).run(); });
     return result;
 }

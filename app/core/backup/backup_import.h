@@ -89,8 +89,17 @@ ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &
 // The same, with the restored paths given when the first attachment record needs them (so
 // the files may still be restored meanwhile); what restoredPaths throws fails the import.
 using RestoredPaths = std::function<const QHash<qint64, QString> &()>;
+// Whose data an archive holds, against the account signed in: the same (or no account's), or
+// another account's. Another account's records are imported as new records of this device
+// (new ids, with the task and module record of its attachments, its logs and its stages
+// following them), so that none of them lands on a record of this account that has the same
+// id; its removals are not taken.
+enum class BackupOrigin { sameAccount, anotherAccount };
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
-                                 const RestoredPaths &restoredPaths, const QDateTime &now);
+                                 const RestoredPaths &restoredPaths, const QDateTime &now,
+                                 BackupOrigin origin = BackupOrigin::sameAccount);
+// Another account's: an account is signed in and the archive names another one (both by id).
+BackupOrigin backupOriginOf(const BackupAccountInfo &current, const BackupAccountInfo &archive);
 
 // Every app_settings row whose key begins with "sync_kv_", key to value.
 QHash<QString, QString> userKv(SqlConnection &connection);

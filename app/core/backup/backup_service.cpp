@@ -247,10 +247,11 @@ QFuture<ImportResult> BackupService::applyNow(const QString &archivePath, Import
     AppDatabase *db = &m_db;
     const Clock *clock = &m_db.clock();
     const BackupLimits limits = limitsNow();
+    const BackupAccountInfo current = m_account ? m_account() : BackupAccountInfo();
     return runOnWorker(
                [archivePath, limits] { return std::make_shared<BackupBundle>(parseBackup(archivePath, limits)); })
         .then(this,
-              [db, strategy, directory, self, clock](const std::shared_ptr<BackupBundle> &bundle) {
+              [db, strategy, directory, self, clock, current](const std::shared_ptr<BackupBundle> &bundle) {
                   // The files are restored on a worker while the database job applies the strategy:
                   // the job waits for them only at the first attachment record (the tasks before it
                   // are most of the work), and a failure of either rolls the transaction back and
@@ -271,7 +272,8 @@ QFuture<ImportResult> BackupService::applyNow(const QString &archivePath, Import
                           }
                       });
                   const QDateTime now = db->clock().now();
-                  return db->run([bundle, restoring, journal, strategy, now](SqlConnection &c) {
+                  const BackupOrigin origin = backupOriginOf(current, bundle->manifest.account);
+                  return db->run([bundle, restoring, journal, strategy, now, origin](SqlConnection &c) {
                       std::optional<RestoredFiles> files;
                       const RestoredPaths paths = [&]() -> const QHash<qint64, QString> & {
                           if (!files)
@@ -284,7 +286,7 @@ QFuture<ImportResult> BackupService::applyNow(const QString &archivePath, Import
                           // one nests in it), so a restore that fails after the last attachment
                           // record, or in an archive without any, still rolls every record back.
                           c.transaction([&] {
-                              result = applyBackupStrategy(c, *bundle, strategy, paths, now);
+                              result = applyBackupStrategy(c, *bundle, strategy, paths, now, origin);
                               paths();
                           });
                       } catch (...) {

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -24,22 +26,52 @@ qint64 readOrDrawTag(SqlConnection &c)
         if (ok && tag >= 0 && tag < SharedRecords::kTagSpace)
             return tag;
     }
-    const qint64 tag = qint64(QRandomGenerator::system()->bounded(quint32(SharedRecords::kTagSpace)));
-    c.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES (?, ?) "
-                             "ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
-              {key, QString::number(tag)});
-    return tag;
+    return SharedRecords::redrawTagIn(c);
 }
 
-// The greatest id the table has held: AUTOINCREMENT's note of it, or the largest id stored.
+// The greatest id below kIdLimit the table has held: AUTOINCREMENT's note of it, or the
+// largest id stored. An id past the exact ones (stored before they were refused) is left out,
+// so that new ids keep the tag and stay exact.
 qint64 highestId(SqlConnection &c, const TableSchema &table)
 {
-    const QString sql = QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0), "
-                                       "coalesce((SELECT max(id) FROM %1), 0)) AS highest")
-                            .arg(quoteIdentifier(table.name));
-    const std::optional<SqlRow> row = c.selectOne(sql, {table.name});
+    const QString sql =
+        QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ? AND seq < ?), 0), "
+                       "coalesce((SELECT max(id) FROM %1 WHERE id < ?), 0)) AS highest")
+            .arg(quoteIdentifier(table.name));
+    const std::optional<SqlRow> row = c.selectOne(sql, {table.name, SharedRecords::kIdLimit, SharedRecords::kIdLimit});
     return row ? row->integer(QStringLiteral("highest")) : 0;
 }
+
+// No id with the tag is left above the highest (a clock near the end of the exact ids made
+// one): a free one below the clock's slot, so that records can still be made.
+qint64 freeIdBelow(SqlConnection &c, const TableSchema &table, qint64 nowMs, qint64 tag)
+{
+    const QString sql = QStringLiteral("SELECT 1 AS found FROM %1 WHERE id = ?").arg(quoteIdentifier(table.name));
+    const qint64 top = (SharedRecords::kIdLimit - 1 - tag) / SharedRecords::kTagSpace;
+    for (qint64 slot = std::min(nowMs, top), tries = 0; slot > 0 && tries < 4096; --slot, ++tries) {
+        const qint64 id = slot * SharedRecords::kTagSpace + tag;
+        if (!c.selectOne(sql, {id}))
+            return id;
+    }
+    throw std::runtime_error("没有可用的记录编号，请检查本机的日期和时间");
+}
+
+// Makes the ids of new records; the tag is read once and changes only by redrawTagIn.
+struct TagKeyMaker
+{
+    const Clock *clock;
+    std::shared_ptr<std::optional<qint64>> tag;
+
+    qint64 operator()(SqlConnection &c, const TableSchema &table) const
+    {
+        if (!*tag)
+            *tag = readOrDrawTag(c);
+        const qint64 nowMs = clock->nowMillis();
+        if (const std::optional<qint64> id = SharedRecords::nextId(highestId(c, table), nowMs, **tag))
+            return *id;
+        return freeIdBelow(c, table, nowMs, **tag);
+    }
+};
 
 // The times of the versions of each record that other devices may hold (kSeenTable): `seen`,
 // the latest such time, and `draft`, the time of the edit of this device's own that the row
@@ -75,13 +107,76 @@ const char *const kRecordTables[] = {"tasks", "attachments", "module_items"};
 
 namespace SharedRecords {
 
-qint64 nextId(qint64 highest, qint64 nowMs, qint64 tag)
+bool isExactId(qint64 id)
 {
-    constexpr qint64 kLargestExact = (qint64(1) << 53) - 1;
-    const qint64 slot = std::max(nowMs, highest / kTagSpace + 1);
-    const qint64 id = slot * kTagSpace + tag;
-    // Past the year 2248 the time can no longer lead; the ids still rise.
-    return id <= kLargestExact ? id : highest + 1;
+    return id < kIdLimit && id > -kIdLimit;
+}
+
+std::optional<qint64> nextId(qint64 highest, qint64 nowMs, qint64 tag)
+{
+    const qint64 after = highest / kTagSpace + 1;
+    // The slot of the clock when it leads and still gives an exact id; else the next slot:
+    // a clock past the year 2248 never drops the tag.
+    for (const qint64 slot : {std::max(nowMs, after), after}) {
+        if (slot <= (kIdLimit - 1 - tag) / kTagSpace)
+            return slot * kTagSpace + tag;
+    }
+    return std::nullopt;
+}
+
+qint64 tagIn(SqlConnection &connection)
+{
+    if (const TagKeyMaker *maker = connection.sharedKeyMaker().target<TagKeyMaker>()) {
+        if (!*maker->tag)
+            *maker->tag = readOrDrawTag(connection);
+        return **maker->tag;
+    }
+    return readOrDrawTag(connection);
+}
+
+bool carriesTag(qint64 id, qint64 tag)
+{
+    return id >= kTaggedIdFloor && id % kTagSpace == tag;
+}
+
+qint64 redrawTagIn(SqlConnection &connection, const QSet<qint64> &taken)
+{
+    const QString key = QString::fromLatin1(kTagSettingKey);
+    std::optional<qint64> current;
+    if (const std::optional<SqlRow> row =
+            connection.selectOne(QStringLiteral("SELECT value FROM app_settings WHERE key = ?"), {key})) {
+        bool ok = false;
+        const qint64 held = row->text(QStringLiteral("value")).toLongLong(&ok);
+        if (ok)
+            current = held;
+    }
+    std::vector<qint64> free;
+    for (qint64 tag = 0; tag < kTagSpace; ++tag) {
+        if (tag != current && !taken.contains(tag))
+            free.push_back(tag);
+    }
+    // Every tag taken: any but the current one.
+    if (free.empty()) {
+        for (qint64 tag = 0; tag < kTagSpace; ++tag) {
+            if (tag != current)
+                free.push_back(tag);
+        }
+    }
+    const qint64 tag = free.at(QRandomGenerator::system()->bounded(quint32(free.size())));
+    connection.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES (?, ?) "
+                                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
+                       {key, QString::number(tag)});
+    if (const TagKeyMaker *maker = connection.sharedKeyMaker().target<TagKeyMaker>())
+        *maker->tag = tag;
+    return tag;
+}
+
+qint64 newIdIn(SqlConnection &connection, const TableSchema &table)
+{
+    const SqlConnection::SharedKeyMaker &maker = connection.sharedKeyMaker();
+    if (!maker)
+        throw std::logic_error("the connection makes no shared ids");
+    return maker(connection, table);
 }
 
 qint64 removalSeconds(const Clock &clock, qint64 updatedSeconds)
@@ -151,12 +246,7 @@ bool sameVersion(const TableSchema &table, const SqlRow &incoming, const SqlRow 
 void install(SqlConnection &connection, const Clock &clock)
 {
     connection.setClock(clock);
-    auto tag = std::make_shared<std::optional<qint64>>();
-    connection.setSharedKeyMaker([&clock, tag](SqlConnection &c, const TableSchema &table) {
-        if (!*tag)
-            *tag = readOrDrawTag(c);
-        return nextId(highestId(c, table), clock.nowMillis(), **tag);
-    });
+    connection.setSharedKeyMaker(TagKeyMaker{&clock, std::make_shared<std::optional<qint64>>()});
     // A table of its own, beside the versioned schema: older versions pass it by.
     connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tbl TEXT NOT NULL, id INTEGER NOT NULL, "
                                       "seen INTEGER NOT NULL, draft INTEGER, PRIMARY KEY (tbl, id)) WITHOUT ROWID")

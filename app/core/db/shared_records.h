@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -21,8 +22,12 @@ struct TableSchema;
 // integer that the synchronised documents and the backup carry: the clock's milliseconds times
 // kTagSpace plus this database's own tag (a number below kTagSpace, drawn at random once and
 // kept in app_settings under "record_id_tag"), and always above every id the table has held.
-// Until the year 2248 such an id stays below 2^53, so a JSON number carries it exactly. Ids
-// already stored stay as they are; records from the service or a backup keep theirs.
+// Until the year 2248 such an id stays below 2^53, so a JSON number carries it exactly; past
+// that (a clock set far ahead, or an id of such a clock held) the ids still rise one slot at a
+// time and keep the tag. Ids already stored stay as they are; records from the service or a
+// backup keep theirs, and one at or past 2^53 is refused where it is read. A database whose
+// tag turns out to be another device's too (a record with it arrives that this database never
+// made) draws another one.
 //
 // Times. An edit of this device always leaves a record with a later update time than every
 // version of it that another device may hold: the ones this device pulled, pushed or held before
@@ -51,9 +56,32 @@ void noteHeld(SqlConnection &connection, const QString &table, std::optional<qin
 // that it held and kSeenTable keeps.
 QHash<qint64, qint64> latestHeld(SqlConnection &connection, const QString &table);
 
-// The id after `highest` (the greatest id the table has held) for a record made at `nowMs`
-// by a device with the tag.
-qint64 nextId(qint64 highest, qint64 nowMs, qint64 tag);
+// Ids from here on are not carried exactly by a JSON number.
+inline constexpr qint64 kIdLimit = qint64(1) << 53;
+// Ids made by the clock and a tag are at least this (the clock's slot of January 1971); the
+// ids stored before (1, 2, 3... on every device) are far below it.
+inline constexpr qint64 kTaggedIdFloor = 31'536'000'000LL * kTagSpace;
+
+// Whether a JSON number carries the id exactly (its magnitude is below 2^53).
+bool isExactId(qint64 id);
+
+// The id after `highest` (the greatest id below kIdLimit the table has held) for a record
+// made at `nowMs` by a device with the tag: the clock's slot, or the slot after the highest
+// id's when the clock does not lead it or lies past the exact ids. Nothing when no id with
+// the tag is left above `highest`.
+std::optional<qint64> nextId(qint64 highest, qint64 nowMs, qint64 tag);
+
+// This database's tag, inside the caller's job; drawn and kept when it has none.
+qint64 tagIn(SqlConnection &connection);
+// Whether the id was made by a device with the tag (ids stored before the tags never are).
+bool carriesTag(qint64 id, qint64 tag);
+// Draws a tag that is neither the current one nor one of `taken` (other devices' seen in the
+// account's records, where one is left), keeps it, and has the connection's new records take
+// it. Inside the caller's job; gives the new tag.
+qint64 redrawTagIn(SqlConnection &connection, const QSet<qint64> &taken = {});
+// A new id of the table by the connection's rule (as an insert without id takes), for a
+// record that must leave the id it holds.
+qint64 newIdIn(SqlConnection &connection, const TableSchema &table);
 
 // The time (whole seconds, as stored) to note for this device's removal of a record last
 // updated at `updatedSeconds`: the clock's, or the record's own when that is later (an edit

@@ -160,6 +160,7 @@ public:
     // inside the insert's transaction, before the row is written.
     using SharedKeyMaker = std::function<qint64(SqlConnection &, const TableSchema &)>;
     void setSharedKeyMaker(SharedKeyMaker maker) { m_sharedKeyMaker = std::move(maker); }
+    const SharedKeyMaker &sharedKeyMaker() const { return m_sharedKeyMaker; }
 
     // The clock of this device's own writes (the database object's); the machine's until one
     // is set. It must outlive the connection.

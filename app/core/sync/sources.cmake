@@ -1,6 +1,7 @@
 target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/attachment_remote_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/known_removals.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/keep_apart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/remote_picture_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/remote_picture_fetcher.cpp

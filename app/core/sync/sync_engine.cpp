@@ -102,6 +102,7 @@ QFuture<void> SyncEngine::start()
     m_dirty.clear();
     m_dirtyStamps.clear();
     m_serverCopies.clear();
+    m_keptApart.clear();
     m_pulled = false;
     m_passAfterPush = false;
     m_namespace = syncNamespace(m_deps.auth.state().guest, std::nullopt, m_deps.auth.accountBaseName());
@@ -175,6 +176,7 @@ void SyncEngine::stop(bool notify)
     m_dirty.clear();
     m_dirtyStamps.clear();
     m_skippedRecords = 0;
+    m_refusedRecords.clear();
     // A pass or push still under way belongs to this session; it no longer blocks the next.
     m_busy = false;
     m_stopped = true;
@@ -506,5 +508,6 @@ void SyncEngine::setStatus(SyncPhase phase, std::optional<int> pendingCount, std
         status.lastSyncedAt = m_deps.clock.now();
     status.lastError = std::move(lastError);
     status.skippedRecords = m_skippedRecords;
+    status.refusedRecords = m_refusedRecords;
     m_deps.status.setState(status);
 }

@@ -164,6 +164,8 @@ private:
     // readAtMs: when the log was read; the watermark never moves past it.
     // Removals this device knows reached the service and the pulled log lacks (another
     // device's post of the log overwrote them) go up again with their documents.
+    // Records moved to new ids took their stages along: the cache reads them again.
+    void reloadStagesCache(quint64 session);
     QFuture<void> resendLostRemovals(const QList<DeletedLogEntry> &pulled, quint64 session);
     // askedAtMs: when the log was asked for; a restore noted before it has seen its removals.
     QFuture<TombstoneGroups> applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store, qint64 readAtMs,
@@ -175,6 +177,21 @@ private:
     // Push (sync_engine_push.cpp).
     QFuture<void> doPushWithRetry(int attempt);
     QFuture<void> sendOutgoing(OutgoingRead read, QHash<QString, quint64> stamps, quint64 session);
+    // One push's documents and what it learns on the way.
+    struct PushRun
+    {
+        OutgoingRead read;
+        SyncDocuments server;
+        std::vector<std::pair<QString, qint64>> tombstones;
+        QList<DeletedLogEntry> logEntries;
+        // A record this device deleted came back newer from the service: this device takes it
+        // with a pass before it says it is in step.
+        bool laterKept = false;
+    };
+    // Before a document's first push to the account, this device's records that the service's
+    // copy holds the ids of for other records move to new ids (keep_apart.h); the documents are
+    // read again when any moved.
+    QFuture<void> keepApartBeforePush(std::shared_ptr<PushRun> push, quint64 session);
     void handlePushFailure(int attempt);
     // The push has ended: a pass follows when the last pull did not go through; else with
     // changes still to send, their push follows; else synced.
@@ -186,6 +203,8 @@ private:
     bool m_wasActive = false;
     // Records of the last pull that this version could not read and passed by.
     int m_skippedRecords = 0;
+    // Those of them refused for an id past the exact ones, named.
+    QStringList m_refusedRecords;
 
     Subscription m_tasksSub;
     Subscription m_modulesSub;
@@ -222,6 +241,9 @@ private:
     quint64 m_session = 0;
 
     QHash<QString, QString> m_serverCopies;
+    // Array documents whose records have been in step with the account (keep_apart.h); read
+    // again after each start.
+    QSet<QString> m_keptApart;
     // The connection's count of rows written to the tasks table when a pull read the tasks
     // back as their server copy, or kNotRead before any pull of this start has. A run of the
     // tasks watch reads nothing before that (the local change stamps tell whether the device

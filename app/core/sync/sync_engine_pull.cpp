@@ -12,6 +12,7 @@
 #include "core/platform/future_loop.h"
 #include "core/platform/json_text.h"
 #include "core/sync/deleted_log.h"
+#include "core/sync/keep_apart.h"
 #include "core/sync/known_removals.h"
 #include "core/db/attachment_file.h"
 #include "core/db/settings_row.h"
@@ -31,6 +32,7 @@ struct PullRun
     TombstoneGroups tombstones;
     int written = 0;
     int skipped = 0;
+    QStringList refused;
     // When the documents (and so the tombstone log) were read, and when they were asked for,
     // epoch milliseconds.
     qint64 readAtMs = 0;
@@ -149,16 +151,25 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                           return copy;
                       };
                       // In step only as measured against the document the service returned.
-                      options.noteInStep = [key, store](SqlConnection &c) { store->noteInStepIn(c, {key}); };
+                      options.noteInStep = [key, store, account = m_namespace](SqlConnection &c) {
+                          store->noteInStepIn(c, {key});
+                          KeepApart::noteCheckedIn(c, account, {key});
+                      };
+                      options.keepApart = [key, account = m_namespace](SqlConnection &c, const OrderedJson &records) {
+                          return KeepApart::moveApartIn(c, account, key, records);
+                      };
                       return applyArrayDocumentUtf8(m_deps.db, key, text ? *text : kNoRecords, m_deps.clock.now(),
                                                     run->tombstones, options)
                           .then(this, [this, run, key, session](const AppliedRecords &count) {
                               run->written += count.written;
                               run->skipped += count.skipped;
+                              run->refused += count.refused;
                               if (!isCurrent(session))
                                   return true;
                               if (count.readAfter)
                                   m_serverCopies.insert(key, *count.readAfter);
+                              if (count.movedApart > 0)
+                                  reloadStagesCache(session);
                               // The service lacks a record of this device's or holds an older
                               // one (another device's push may have overwritten this device's),
                               // or this device has changes the service has not had: it goes up
@@ -172,11 +183,24 @@ QFuture<void> SyncEngine::doPull(quint64 session)
         .unwrap()
         .then(this,
               [this, run, session] {
-                  if (isCurrent(session))
+                  if (isCurrent(session)) {
                       m_skippedRecords = run->skipped;
+                      m_refusedRecords = run->refused;
+                  }
                   return afterPull(run->documents, run->pending, run->written, session);
               })
         .unwrap();
+}
+
+void SyncEngine::reloadStagesCache(quint64 session)
+{
+    readSettingRow(m_deps.db, syncSettingsRowKey(kTaskStagesDocumentKey))
+        .then(this, [this, session](const std::optional<QString> &text) {
+            if (!isCurrent(session) || !text)
+                return;
+            if (const std::optional<TaskStagesMap> stages = tryDecodeTaskStagesKv(*text))
+                m_deps.stagesCache.replaceAll(*stages);
+        });
 }
 
 QFuture<void> SyncEngine::resendLostRemovals(const QList<DeletedLogEntry> &pulled, quint64 session)

@@ -9,6 +9,8 @@
 #include "core/sync/sync_engine_keys.h"
 #include "core/sync/array_merge.h"
 #include "core/sync/deleted_log.h"
+#include "core/platform/json_text.h"
+#include "core/sync/keep_apart.h"
 #include "core/sync/known_removals.h"
 #include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_outgoing.h"
@@ -19,6 +21,11 @@
 #include <utility>
 
 namespace {
+
+bool isArrayDocumentKey(const QString &key)
+{
+    return key == kTasksDocumentKey || key == kAttachmentsDocumentKey || syncedModuleDocumentKeys().contains(key);
+}
 
 // Merges every outgoing array document with the service's copy of it.
 void mergeWithServer(SyncOutgoing &outgoing, const SyncDocuments &server)
@@ -179,42 +186,34 @@ void SyncEngine::reportPushed()
 
 QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64> stamps, quint64 session)
 {
-    struct Push
-    {
-        SyncOutgoing outgoing;
-        SyncDocuments server;
-        std::vector<TaskDao::DeletedRecordKey> tombstones;
-        QList<DeletedLogEntry> logEntries;
-        // A record this device deleted came back newer from the service: this device takes it
-        // with a pass before it says it is in step.
-        bool laterKept = false;
-    };
-    auto push = std::make_shared<Push>(Push{std::move(read.documents), {}, {}, {}, false});
-    const LocalStamps localStamps = read.stamps;
-    const SyncMarks marks = read.marks;
-    const QHash<QString, QString> watched = read.watched;
+    auto push = std::make_shared<PushRun>(PushRun{std::move(read), {}, {}, {}, false});
     auto store = std::make_shared<SyncMetaStore>(meta());
     TaskDao *dao = &m_deps.db.taskDao();
     return m_deps.api.pull()
         .then(this,
-              [push, dao](const SyncDocuments &server) {
+              [this, push, session](const SyncDocuments &server) {
                   push->server = server;
-                  mergeWithServer(push->outgoing, server);
-                  dropRecordsTheLogRemoves(push->outgoing, server);
+                  return keepApartBeforePush(push, session);
+              })
+        .unwrap()
+        .then(this,
+              [push, dao] {
+                  mergeWithServer(push->read.documents, push->server);
+                  dropRecordsTheLogRemoves(push->read.documents, push->server);
                   return dao->pendingDeletes();
               })
         .unwrap()
         .then(this,
               [this, push](const std::vector<DeletedRecord> &pending) {
-                  push->tombstones =
-                      foldTombstones(push->outgoing, push->server, pending, push->logEntries, push->laterKept);
-                  return m_deps.api.push(push->outgoing, wsHeaders());
+                  push->tombstones = foldTombstones(push->read.documents, push->server, pending, push->logEntries,
+                                                     push->laterKept);
+                  return m_deps.api.push(push->read.documents, wsHeaders());
               })
         .unwrap()
         .then(this,
-              [this, push, localStamps, marks, stamps, store, session, watched] {
-                  const QStringList pushed = push->outgoing.keys();
-                  for (const auto &[key, text] : push->outgoing) {
+              [this, push, stamps, store, session] {
+                  const QStringList pushed = push->read.documents.keys();
+                  for (const auto &[key, text] : push->read.documents) {
                       if (!isCurrent(session))
                           break;
                       // A key marked again while this push was under way keeps its mark.
@@ -224,11 +223,11 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
                       }
                       // An array document's later changes are measured against the rows it was
                       // read from, as the watch gives them (what went up holds them, merged).
-                      m_serverCopies.insert(key, watched.value(key, text));
+                      m_serverCopies.insert(key, push->read.watched.value(key, text));
                   }
                   // The stamps and marks read with the documents: a change made since keeps the
                   // key pending.
-                  return store->markPushed(pushed, localStamps, marks);
+                  return store->markPushed(pushed, push->read.stamps, push->read.marks);
               })
         .unwrap()
         .then(this, [store] { return store->unsentChanges(); })
@@ -263,6 +262,55 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
             else
                 reportPushed();
         });
+}
+
+QFuture<void> SyncEngine::keepApartBeforePush(std::shared_ptr<PushRun> push, quint64 session)
+{
+    // The array documents whose records may not have been in step with the account yet.
+    QStringList keys;
+    std::vector<std::string> texts;
+    for (const QString &key : push->read.documents.keys()) {
+        if (m_keptApart.contains(key) || !isArrayDocumentKey(key))
+            continue;
+        const std::string *text = syncDocumentUtf8(push->server, key);
+        keys << key;
+        texts.push_back(text ? *text : std::string("[]"));
+    }
+    if (keys.isEmpty())
+        return readyFuture();
+    struct Moved
+    {
+        int records = 0;
+        QStringList checked;
+    };
+    return m_deps.db
+        .run([keys, texts, account = m_namespace](SqlConnection &c) {
+            Moved moved;
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                if (!KeepApart::uncheckedIn(c, account, keys.at(i))) {
+                    moved.checked << keys.at(i);
+                    continue;
+                }
+                const std::optional<OrderedJson> records = JsonText::parseUtf8(texts.at(size_t(i)), nullptr);
+                if (records)
+                    moved.records += KeepApart::moveApartIn(c, account, keys.at(i), *records);
+            }
+            return moved;
+        })
+        .then(this,
+              [this, push, session](const Moved &moved) {
+                  if (isCurrent(session))
+                      m_keptApart.unite(QSet<QString>(moved.checked.cbegin(), moved.checked.cend()));
+                  if (moved.records == 0)
+                      return readyFuture();
+                  // The documents as they stand now, with the records under their new ids.
+                  if (isCurrent(session))
+                      reloadStagesCache(session);
+                  QStringList sent = push->read.documents.keys();
+                  sent.removeAll(kDeletedLogKey);
+                  return readOutgoing(m_deps.db, sent).then([push](const OutgoingRead &read) { push->read = read; });
+              })
+        .unwrap();
 }
 
 void SyncEngine::handlePushFailure(int attempt)

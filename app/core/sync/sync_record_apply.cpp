@@ -2,6 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/deleted_records_table.h"
+#include "core/db/shared_records.h"
 #include "core/db/task_dao.h"
 #include "core/models/sync_keys.h"
 #include "core/platform/json_text.h"
@@ -98,6 +99,22 @@ int rowsAheadOf(SqlConnection &c, const QString &table, const QString &module,
     return ahead;
 }
 
+// How a refused record is named to the clerk: its name or title, and its id.
+QString refusedRecordName(const OrderedJson &record, qint64 id)
+{
+    QString name = JsonText::textFormOf(record, "name");
+    if (name.isEmpty())
+        name = JsonText::textFormOf(record, "title");
+    return QStringLiteral("「%1」（编号 %2）").arg(name).arg(id);
+}
+
+// Whether the table holds a row of that id.
+bool holdsRow(SqlConnection &c, const QString &table, qint64 id)
+{
+    return c.selectOne(QStringLiteral("SELECT 1 AS found FROM %1 WHERE id = ?").arg(quoteIdentifier(table)), {id})
+        .has_value();
+}
+
 // A kind of record: its table, its tombstone group, its decoder and its guarded upsert.
 template<class Table, class Companion>
 struct RecordKind
@@ -148,8 +165,16 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
             return count;
         }
         const OrderedJson &elements = *parsed;
+        if (options.keepApart)
+            count.movedApart = options.keepApart(c, elements);
         // Removals this device has not pushed yet keep their records away until they have.
         const QSet<qint64> removed = removedHere(c, group, module);
+        // A record with this database's tag that it does not hold was made by another device
+        // that drew the same tag (or was made here and removed; drawing again costs nothing).
+        const qint64 tag = SharedRecords::tagIn(c);
+        bool strangerWithTag = false;
+        // The tags of the other devices whose records the document holds.
+        QSet<qint64> otherTags;
         // Every record the document holds with its time, for holding the table against it.
         QHash<qint64, std::optional<qint64>> documentTimes;
         documentTimes.reserve(qsizetype(elements.size()));
@@ -177,6 +202,11 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
                             documentTimes.insert(*id,
                                                  remote ? std::optional<qint64>(toUnixSeconds(*remote)) : std::nullopt);
                             row = decode(record, now);
+                        } catch (const SyncRecordIdRangeError &error) {
+                            // Refused: applied, it would make every device's next id leave its tag.
+                            ++count.skipped;
+                            count.refused << refusedRecordName(record, error.id());
+                            continue;
                         } catch (const std::exception &) {
                             // A value this version cannot read: this record is passed by, not the rest.
                             ++count.skipped;
@@ -188,12 +218,22 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
                         }
                         if (!row || removed.contains(*id))
                             continue;
+                        if (*id >= SharedRecords::kTaggedIdFloor) {
+                            if (!SharedRecords::carriesTag(*id, tag))
+                                otherTags.insert(*id % SharedRecords::kTagSpace);
+                            else if (!strangerWithTag && !holdsRow(c, Table::schema().name, *id))
+                                strangerWithTag = true;
+                        }
                         if (write(c, *row, *id, remote.value_or(unknownRemoteUpdatedAt()),
                                   SharedRecords::OnEqualTime::takeDiffering))
                             ++count.written;
                     }
                 });
             }
+        }
+        if (strangerWithTag) {
+            SharedRecords::redrawTagIn(c, otherTags);
+            count.tagRedrawn = true;
         }
         count.aheadOfService = rowsAheadOf(c, Table::schema().name, module, documentTimes);
         count.removalsWaiting = removalsWaitFor(c, group, module);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/platform/ordered_json.h"
+
 #include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -31,6 +34,14 @@ struct AppliedRecords
     // Records this version cannot read (an id or a typed field such as progress that is not
     // a number), passed by so the rest of the document still applies.
     int skipped = 0;
+    // The records of `skipped` refused for an id at or past 2^53, each named by its name or
+    // title and the id ("「周例会」（编号 9007199254740993）").
+    QStringList refused{};
+    // A record arrived whose id carries this database's tag and that this database never
+    // made: another device drew the same tag, and this database drew another one.
+    bool tagRedrawn = false;
+    // Records of this device moved to new ids by ApplyOptions::keepApart.
+    int movedApart = 0;
     // What ApplyOptions::readAfter read.
     std::optional<QString> readAfter;
     // ApplyOptions::locallyPending said yes.
@@ -61,6 +72,10 @@ struct ApplyOptions
     // Called last in the same job when the result is inStep(): the caller notes that the
     // device's data of the document stands as the service has it.
     std::function<void(SqlConnection &)> noteInStep;
+    // Called in the same job with the parsed document before any record is written: moves this
+    // device's records that must stay apart from the document's (keep_apart.h) and gives how
+    // many moved.
+    std::function<int(SqlConnection &, const OrderedJson &)> keepApart;
 };
 
 // Records written in one transaction: a pull that ends half-way (the program killed, a

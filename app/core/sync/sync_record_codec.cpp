@@ -1,5 +1,6 @@
 #include "core/sync/sync_record_codec.h"
 
+#include "core/db/shared_records.h"
 #include "core/models/json_fields.h"
 #include "core/models/sync_keys.h"
 #include "core/platform/json_text.h"
@@ -58,6 +59,14 @@ std::optional<qint64> strictInteger(const OrderedJson &object, const char *key)
     throw SyncRecordTypeError(QString::fromLatin1(key));
 }
 
+// An id as read, refused when a JSON number does not carry it exactly.
+std::optional<qint64> exactId(std::optional<qint64> id, const char *key)
+{
+    if (id && !SharedRecords::isExactId(*id))
+        throw SyncRecordIdRangeError(QString::fromLatin1(key), *id);
+    return id;
+}
+
 // A number truncated, or a string holding an integer (sign allowed, blanks around ignored).
 std::optional<qint64> asInt(const OrderedJson *value)
 {
@@ -104,6 +113,10 @@ std::optional<QString> departmentOf(const OrderedJson &object)
 
 SyncRecordTypeError::SyncRecordTypeError(const QString &field)
     : std::runtime_error("a record's " + field.toStdString() + " is not a number"), m_field(field)
+{
+}
+
+SyncRecordIdRangeError::SyncRecordIdRangeError(const QString &field, qint64 id) : SyncRecordTypeError(field), m_id(id)
 {
 }
 
@@ -308,7 +321,7 @@ QString encodeAttachments(const std::vector<Attachment> &attachments)
 
 std::optional<TasksCompanion> decodeTaskCompanion(const OrderedJson &object, const QDateTime &now)
 {
-    const std::optional<qint64> id = strictInteger(object, "id");
+    const std::optional<qint64> id = exactId(strictInteger(object, "id"), "id");
     if (!id)
         return std::nullopt;
     const OrderedJson *name = member(object, "name");
@@ -346,7 +359,7 @@ std::optional<TasksCompanion> decodeTaskCompanion(const OrderedJson &object, con
 
 std::optional<ModuleItemsCompanion> decodeModuleItemCompanion(const OrderedJson &object, const QDateTime &now)
 {
-    const std::optional<qint64> id = strictInteger(object, "id");
+    const std::optional<qint64> id = exactId(strictInteger(object, "id"), "id");
     if (!id)
         return std::nullopt;
     const auto module = enumFromName<WorkModule>(JsonText::textFormOf(object, "module"));
@@ -373,7 +386,7 @@ std::optional<ModuleItemsCompanion> decodeModuleItemCompanion(const OrderedJson 
 
 std::optional<AttachmentsCompanion> decodeAttachmentCompanion(const OrderedJson &object, const QDateTime &now)
 {
-    const std::optional<qint64> id = asInt(member(object, "id"));
+    const std::optional<qint64> id = exactId(asInt(member(object, "id")), "id");
     if (!id)
         return std::nullopt;
     const OrderedJson *name = member(object, "name");
@@ -382,8 +395,8 @@ std::optional<AttachmentsCompanion> decodeAttachmentCompanion(const OrderedJson 
 
     AttachmentsCompanion row;
     row.id = *id;
-    row.taskId = asInt(member(object, "taskId"));
-    row.moduleItemId = asInt(member(object, "moduleId"));
+    row.taskId = exactId(asInt(member(object, "taskId")), "taskId");
+    row.moduleItemId = exactId(asInt(member(object, "moduleId")), "moduleId");
     row.name = JsonText::textForm(*name);
     row.tags = textOr(object, "tags", QStringLiteral("[]"));
     row.isImage = JsonFields::isTrue(member(object, "isImage"));

@@ -33,6 +33,20 @@ private:
     QString m_field;
 };
 
+// Raised by a decoder when a record's id, or an attachment's task or module id, lies at or
+// past 2^53 (a JSON number does not carry it exactly, and a new id made above it could not
+// keep the device's tag): the record is refused, not applied. A sync pull counts and names
+// it; a backup import skips it as a record that does not read.
+class SyncRecordIdRangeError : public SyncRecordTypeError
+{
+public:
+    explicit SyncRecordIdRangeError(const QString &field, qint64 id);
+    qint64 id() const { return m_id; }
+
+private:
+    qint64 m_id;
+};
+
 // A date as the records carry it: local ISO-8601 time with milliseconds, no zone; "" for no
 // date (never null).
 QString syncDateText(const std::optional<QDateTime> &time);

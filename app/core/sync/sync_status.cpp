@@ -27,7 +27,10 @@ QString SyncStatus::skippedNotice() const
 {
     if (skippedRecords <= 0)
         return {};
-    return QStringLiteral("有 %1 条云端记录无法识别，已跳过，其余数据照常同步").arg(skippedRecords);
+    QString notice = QStringLiteral("有 %1 条云端记录无法识别，已跳过，其余数据照常同步").arg(skippedRecords);
+    if (!refusedRecords.isEmpty())
+        notice += QStringLiteral("；其中编号超出范围的：") + refusedRecords.join(QStringLiteral("、"));
+    return notice;
 }
 
 void SyncStatusNotifier::setState(const SyncStatus &status)

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,10 +21,13 @@ struct SyncStatus
     std::optional<QString> lastError;
     // Records of the last pull that this version could not read and passed by.
     int skippedRecords = 0;
+    // Those of them refused for an id too large to be carried exactly, each named.
+    QStringList refusedRecords{};
 
     static SyncStatus initial() { return {}; }
 
-    // "有 3 条云端记录无法识别，已跳过，其余数据照常同步"; empty when none was skipped.
+    // "有 3 条云端记录无法识别，已跳过，其余数据照常同步"; empty when none was skipped. The
+    // records refused for their id follow by name: "其中编号超出范围的：「周例会」（编号 …）".
     QString skippedNotice() const;
 
     // The short text of the shells' badge: "本地模式", "正在同步…", "已同步 09:05" or

@@ -7,6 +7,7 @@
 #include "core/categories/category_rule_store.h"
 #include "core/db/cabinet_dao.h"
 #include "core/db/folder_tree.h"
+#include "core/stages/task_stages.h"
 #include "core/platform/file_save_dialog.h"
 #include "core/platform/json_text.h"
 #include "core/platform/ready_future.h"
@@ -435,6 +436,76 @@ TEST_F(BackupServiceTest, theAnalysisComparesEachTableWithTheLocalData)
 
     target.account = {QStringLiteral("访客"), 0, true};
     EXPECT_TRUE(waitFor(target.service.analyze(archive)).accountMismatch);
+}
+
+// Ids from before the tagged ids repeat between accounts (1, 2, 3... on every device): another
+// account's archive, merged by id, would land its records on this account's. Its records come
+// in as new ones, with what links to them, and its removals stay out.
+TEST_F(BackupServiceTest, anotherAccountsArchiveComesInAsNewRecordsAndLeavesThisAccountsRecordsAlone)
+{
+    source.account = {QStringLiteral("李四"), 9, false};
+    waitFor(source.db.run([](SqlConnection &c) {
+        writeSettingValue(c, QString::fromLatin1(kTaskStagesSettingKey),
+                          QStringLiteral(R"({"v":1,"tasks":{"1":{"list":[{"id":"st1","name":"阶段1"}],)"
+                                         R"("att":{"1":"st1"}}}})"));
+    }));
+    const QString archive = exportFrom(source);
+    for (const ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::skipNew}) {
+        SCOPED_TRACE(labelOf(strategy).toStdString());
+        TempHome targetHome;
+        BackupDevice here{targetHome, QStringLiteral("here"), clock};
+        seed(here);
+        // This account's own version of task 1, older than the archive's.
+        waitFor(here.db.run([this](SqlConnection &c) {
+            const SqlConnection::RemoteWriteScope remote(c);
+            c.execute(
+                QStringLiteral("UPDATE tasks SET updated_at = updated_at - 60, name = '本账号的任务' WHERE id = ?"),
+                {taskId});
+        }));
+        const std::vector<Task> before = waitFor(here.db.taskDao().getAllTasks());
+
+        // The preview says what the import does: added, not over this account's.
+        const ImportPreview preview = waitFor(here.service.analyze(archive));
+        EXPECT_TRUE(preview.accountMismatch);
+        EXPECT_EQ(preview.table(QStringLiteral("tasks")).added, 2);
+        EXPECT_EQ(preview.table(QStringLiteral("tasks")).updated + preview.table(QStringLiteral("tasks")).unchanged, 0);
+        EXPECT_EQ(preview.table(QStringLiteral("deletedRecords")).skipped, 1);
+        const ImportResult result = waitFor(here.service.apply(archive, strategy));
+        EXPECT_EQ(result.table(QStringLiteral("tasks")), (TableChange{2, 0, 0}));
+        EXPECT_EQ(result.table(QStringLiteral("deletedRecords")), (TableChange{0, 0, 1})) << "its removals stay out";
+        TaskDao &dao = here.db.taskDao();
+        EXPECT_EQ(waitFor(dao.getById(taskId))->name(), QStringLiteral("本账号的任务"));
+        for (const Attachment &attachment : waitFor(dao.getAllAttachments())) {
+            if (attachment.id() <= 3)
+                continue;
+            // The archive's picture belongs to the archive's task 1, under its new id.
+            if (attachment.name() == QStringLiteral("照片.png")) {
+                ASSERT_TRUE(attachment.taskId().has_value());
+                const std::optional<Task> owner = waitFor(dao.getById(*attachment.taskId()));
+                ASSERT_TRUE(owner.has_value());
+                EXPECT_EQ(owner->name(), QStringLiteral("报送材料"));
+                EXPECT_GT(owner->id(), 3);
+                const qint64 logs = waitFor(here.db.run([id = owner->id()](SqlConnection &c) {
+                    return c.selectOne(QStringLiteral("SELECT count(*) AS n FROM task_logs WHERE task_id = ?"), {id})
+                        ->integer(QStringLiteral("n"));
+                }));
+                EXPECT_EQ(logs, 1) << "its log came along";
+                const std::optional<QString> stages = waitFor(here.db.run(
+                    [](SqlConnection &c) { return readSettingValue(c, QString::fromLatin1(kTaskStagesSettingKey)); }));
+                // Settings documents come in with a merge only.
+                if (strategy != ImportStrategy::merge)
+                    continue;
+                EXPECT_TRUE(stages && stages->contains(QStringLiteral("\"%1\":").arg(owner->id()))
+                            && stages->contains(QStringLiteral("\"%1\":\"st1\"").arg(attachment.id())))
+                    << stages.value_or(QString()).toStdString();
+            }
+        }
+        // This account's records are as they were, the archive's two tasks beside them.
+        std::vector<Task> tasks = waitFor(dao.getAllTasks());
+        EXPECT_EQ(tasks.size(), before.size() + 2);
+        for (const Task &task : before)
+            EXPECT_EQ(waitFor(dao.getById(task.id())), task);
+    }
 }
 
 TEST(BackupAccountTest, onlyDifferentGuestFlagsOrTwoKnownDifferentAccountsMismatch)

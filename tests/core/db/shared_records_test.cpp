@@ -44,17 +44,68 @@ TEST(SharedRecordIdTest, theNextIdIsTheClocksSlotWithTheTagAboveEveryIdHeld)
     struct Case
     {
         const char *what;
-        qint64 highest, nowMs, tag, expected;
+        qint64 highest, nowMs, tag;
+        std::optional<qint64> expected;
     };
     const qint64 slot = 1'797'000'000'000;  // December 2026, in milliseconds
+    const qint64 lastSlotOf7 = (kLargestExactId - 7) / 1024;
+    const qint64 past2248 = 9'000'000'000'000;  // milliseconds of the year 2255
     for (const Case &c : {
              Case{"a table that held only small ids", 42, slot, 7, slot * 1024 + 7},
              Case{"a second record in the same millisecond", slot * 1024 + 7, slot, 7, (slot + 1) * 1024 + 7},
              Case{"ids ahead of the clock (another device's clock runs fast)", (slot + 50) * 1024 + 3, slot, 7,
                   (slot + 51) * 1024 + 7},
-             Case{"the largest exact id passed", kLargestExactId - 1, slot, 7, kLargestExactId},
+             Case{"a clock past the year 2248", slot * 1024 + 3, past2248, 7, (slot + 1) * 1024 + 7},
+             Case{"an id of the last slot held", (lastSlotOf7 - 1) * 1024 + 900, slot, 7, lastSlotOf7 * 1024 + 7},
+             Case{"no id with the tag left above the highest", lastSlotOf7 * 1024 + 900, slot, 7, std::nullopt},
          })
         EXPECT_EQ(SharedRecords::nextId(c.highest, c.nowMs, c.tag), c.expected) << c.what;
+}
+
+// A clock past the year 2248, or an id held near or past the end of the exact ones (another
+// device's clock, or an id stored before such ids were refused), once made every device count
+// on from the highest id without its tag, so that two devices took one id.
+TEST_F(SharedRecordsTest, aClockPastTheExactIdsOrAnIdHeldPastThemNeverDropsTheTag)
+{
+    struct Case
+    {
+        const char *what;
+        QDateTime clockAt;
+        qint64 held;
+    };
+    const QDateTime far(QDate(2260, 1, 1), QTime(9, 0));
+    const qint64 recent = 1'797'000'000'000LL * 1024 + 3;
+    const qint64 nearTheEnd = kLargestExactId - 5'000;
+    // No id with either tag is left above it: new ones are free ones below the clock's slot.
+    const qint64 lastSlot = kLargestExactId - 20;
+    for (const Case &c : {Case{"a clock in the year 2260", far, recent},
+                          Case{"an id near the end of the exact ones held", now(), nearTheEnd},
+                          Case{"an id of the last slot held", now(), lastSlot},
+                          Case{"an id past the exact ones held", now(), kLargestExactId + 42}}) {
+        SCOPED_TRACE(c.what);
+        FixedClock clockOf(c.clockAt);
+        TempHome homes[2];
+        AppDatabase devices[2] = {
+            AppDatabase{std::make_unique<DatabaseExecutor>(homes[0].filePath(QStringLiteral("a.sqlite3"))), clockOf},
+            AppDatabase{std::make_unique<DatabaseExecutor>(homes[1].filePath(QStringLiteral("b.sqlite3"))), clockOf}};
+        std::vector<qint64> made;
+        for (qint64 tag : {1, 2}) {
+            AppDatabase &device = devices[tag - 1];
+            setTag(device, tag);
+            // The same record on both (from the service).
+            TasksCompanion held = TasksCompanion::insert(QStringLiteral("同步来的"), TaskSource::oral, now(), now(),
+                                                         TaskStatus::progress, TaskPriority::mid);
+            held.id = c.held;
+            waitFor(device.taskDao().insertTask(held));
+            const std::vector<qint64> ids = makeOneOfEach(device, now());
+            for (const qint64 id : ids) {
+                EXPECT_EQ(id % SharedRecords::kTagSpace, tag) << "the tag was dropped";
+                EXPECT_LE(id, kLargestExactId);
+            }
+            made.push_back(ids[0]);
+        }
+        EXPECT_NE(made[0], made[1]) << "two devices took one id";
+    }
 }
 
 TEST_F(SharedRecordsTest, recordsMadeOnTwoDevicesInTheSameMomentNeverShareAnId)

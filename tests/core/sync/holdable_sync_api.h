@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,7 +20,17 @@ class HoldableSyncApi final : public SyncApi
 public:
     explicit HoldableSyncApi(SyncApi &inner) : m_inner(inner) {}
 
-    QFuture<SyncDocuments> pull() override { return m_inner.pull(); }
+    QFuture<SyncDocuments> pull() override
+    {
+        ++m_pulls;
+        if (m_beforePull)
+            m_beforePull(m_pulls);
+        return m_inner.pull();
+    }
+
+    // Runs before each read of the documents with its number (1 for the first), so that a test
+    // can change the service's documents between two reads of this device.
+    void beforePull(std::function<void(int)> run) { m_beforePull = std::move(run); }
 
     QFuture<void> push(const SyncOutgoing &data, const std::optional<SyncHeaders> &headers) override
     {
@@ -72,4 +83,6 @@ private:
     int m_pushes = 0;
     bool m_holding = false;
     std::vector<Held> m_held;
+    int m_pulls = 0;
+    std::function<void(int)> m_beforePull;
 };

@@ -165,6 +165,46 @@ TEST_F(SyncNewRecordsTest, aDeviceWhosePushAnotherDeviceOverwroteSendsItsTaskAga
     }
 }
 
+// Two databases that drew one tag make the same id when a third device's clock runs ahead
+// (both count on from its record). The first record of the one that the other pulls makes
+// the other draw another tag, so that it never comes to that.
+TEST_F(SyncNewRecordsTest, twoDatabasesThatDrewOneTagKeepApartWhenAThirdDevicesClockRunsAhead)
+{
+    const QString user = account();
+    RestartableSyncDevice a(service, start);
+    RestartableSyncDevice b(service, start);
+    RestartableSyncDevice ahead(service, start.addSecs(3'600));
+    for (RestartableSyncDevice *device : {&a, &b}) {
+        waitFor(device->db().run([](SqlConnection &c) {
+            writeSettingValue(c, QString::fromLatin1(SharedRecords::kTagSettingKey), QStringLiteral("5"));
+        }));
+    }
+    a.signIn(user, kNewRecordsPassword);
+    addTaskOn(a, QStringLiteral("A 的第一项"));
+    ASSERT_TRUE(noticed(a, {kNewRecordsTasks}));
+    ASSERT_TRUE(a.settle());
+    b.signIn(user, kNewRecordsPassword);
+    ahead.signIn(user, kNewRecordsPassword);
+    addTaskOn(ahead, QStringLiteral("快一小时的设备"));
+    ASSERT_TRUE(noticed(ahead, {kNewRecordsTasks}));
+    ASSERT_TRUE(ahead.settle());
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b, &ahead}));
+
+    // Both count on from the record ahead of their clocks, in the same millisecond.
+    addTaskOn(a, QStringLiteral("A 的任务"));
+    addTaskOn(b, QStringLiteral("B 的任务"));
+    ASSERT_TRUE(noticed(a, {kNewRecordsTasks}));
+    ASSERT_TRUE(noticed(b, {kNewRecordsTasks}));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b, &ahead}));
+
+    const QStringList all{QStringLiteral("A 的任务"), QStringLiteral("A 的第一项"), QStringLiteral("B 的任务"),
+                          QStringLiteral("快一小时的设备")};
+    EXPECT_EQ(sortedNames(all), fieldOfRecords(service.documents(user).value(kNewRecordsTasks), "name"))
+        << "the service";
+    for (RestartableSyncDevice *device : {&a, &b, &ahead})
+        EXPECT_EQ(taskNamesOn(*device), sortedNames(all)) << (device == &a ? "A" : device == &b ? "B" : "ahead");
+}
+
 }  // namespace
 
 namespace {

@@ -2,7 +2,11 @@
 #include "core/sync/sync_record_codec.h"
 
 #include "core/db/app_database.h"
+#include "core/db/settings_row.h"
+#include "core/db/shared_records.h"
 #include "core/db/task_dao.h"
+#include "core/sync/sync_settings_rows.h"
+#include "core/sync/sync_status.h"
 #include "support/wait_for.h"
 #include "support/temp_home.h"
 
@@ -122,6 +126,117 @@ TEST_F(SyncRecordApplyTest, aRecordThisVersionCannotReadIsSkippedAndTheRestStill
     EXPECT_EQ(nameOf(7), QStringLiteral("照常写入"));
     EXPECT_EQ(nameOf(6), QString());
     EXPECT_EQ(nameOf(8), QString());
+}
+
+// An id at or past 2^53 is not carried exactly, and held here it would make every new id of
+// the table leave the device's tag: such a record is refused, counted and named.
+TEST_F(SyncRecordApplyTest, aRecordWithAnIdPastTheExactOnesIsRefusedCountedAndNamed)
+{
+    const qint64 past = (qint64(1) << 53) + 1;
+    struct Case
+    {
+        const char *what;
+        QString key;
+        QString refused;
+        QString kept;
+        QString name;
+    };
+    const QString meeting =
+        QStringLiteral(R"({"id":%1,"module":"meeting","title":"%2","date":"2026-03-02T09:00:00.000"})");
+    const QString attachment = QStringLiteral(R"({"id":%1,"name":"%2"%3})");
+    for (const Case &c : {
+             Case{"a task", QStringLiteral("work_tasks_data"), taskRecord(past, QStringLiteral("远期"), QString()),
+                  taskRecord(2, QStringLiteral("照常"), QString()), QStringLiteral("远期")},
+             Case{"a meeting record", QStringLiteral("work_meetings_data"),
+                  meeting.arg(past).arg(QStringLiteral("远期")), meeting.arg(2).arg(QStringLiteral("照常")),
+                  QStringLiteral("远期")},
+             Case{"an attachment", QStringLiteral("attachments_data"),
+                  attachment.arg(past).arg(QStringLiteral("远期.docx"), QString()),
+                  attachment.arg(2).arg(QStringLiteral("照常.docx"), QString()), QStringLiteral("远期.docx")},
+             Case{"an attachment of a task past them", QStringLiteral("attachments_data"),
+                  attachment.arg(3).arg(QStringLiteral("挂远期.docx"), QStringLiteral(R"(,"taskId":%1)").arg(past)),
+                  attachment.arg(4).arg(QStringLiteral("照常.docx"), QString()), QStringLiteral("挂远期.docx")},
+         }) {
+        SCOPED_TRACE(c.what);
+        const AppliedRecords applied = waitFor(applyArrayDocument(
+            db, c.key, QLatin1Char('[') + c.refused + QLatin1Char(',') + c.kept + QLatin1Char(']'), kNow, {}));
+        EXPECT_EQ(applied.written, 1);
+        EXPECT_EQ(applied.skipped, 1);
+        ASSERT_EQ(applied.refused.size(), 1);
+        EXPECT_TRUE(applied.refused.first().contains(c.name)) << applied.refused.first().toStdString();
+        const qint64 stored = waitFor(db.run([](SqlConnection &sql) {
+            return sql
+                .selectOne(
+                    QStringLiteral("SELECT (SELECT count(*) FROM tasks WHERE id >= 9007199254740992) + "
+                                   "(SELECT count(*) FROM module_items WHERE id >= 9007199254740992) + "
+                                   "(SELECT count(*) FROM attachments WHERE id = 3 OR id >= 9007199254740992) AS n"))
+                ->integer(QStringLiteral("n"));
+        }));
+        EXPECT_EQ(stored, 0);
+    }
+    SyncStatus status;
+    status.skippedRecords = 2;
+    status.refusedRecords = {QStringLiteral("「远期」（编号 9007199254740993）")};
+    EXPECT_EQ(
+        status.skippedNotice(),
+        QStringLiteral(
+            "有 2 条云端记录无法识别，已跳过，其余数据照常同步；其中编号超出范围的：「远期」（编号 9007199254740993）"));
+}
+
+// Two databases that drew one tag take one id when a third device's clock runs ahead: the
+// first record of the other one that arrives makes this one draw another tag.
+TEST_F(SyncRecordApplyTest, aRecordWithThisDatabasesTagThatItNeverMadeMakesItDrawAnotherTag)
+{
+    const qint64 slot = 1'797'000'000'000;
+    const auto tagOf = [this] { return waitFor(db.run([](SqlConnection &sql) { return SharedRecords::tagIn(sql); })); };
+    waitFor(db.run([](SqlConnection &sql) {
+        writeSettingValue(sql, QString::fromLatin1(SharedRecords::kTagSettingKey), QStringLiteral("7"));
+    }));
+    // A record made here: its id carries the tag and the table holds it.
+    TasksCompanion own = TasksCompanion::insert(QStringLiteral("本机新建"), TaskSource::other, kNow, kNow,
+                                                TaskStatus::progress, TaskPriority::mid);
+    own.updatedAt = kNow;
+    const qint64 ownId = waitFor(db.taskDao().insertTask(own));
+    ASSERT_EQ(ownId % SharedRecords::kTagSpace, 7);
+
+    struct Case
+    {
+        const char *what;
+        QString document;
+        bool redraws;
+    };
+    for (const Case &c : {
+             Case{"this database's own record, edited elsewhere",
+                  QLatin1Char('[')
+                      + taskRecord(ownId, QStringLiteral("别处改过"), QStringLiteral("2026-03-02T09:00:05.000"))
+                      + QLatin1Char(']'),
+                  false},
+             Case{"an id stored before the tags (7 = 7 modulo 1024)",
+                  QLatin1Char('[') + taskRecord(7, QStringLiteral("老编号"), QString()) + QLatin1Char(']'), false},
+             Case{"another device's record with its own tag",
+                  QLatin1Char('[') + taskRecord(slot * 1024 + 9, QStringLiteral("别的设备"), QString())
+                      + QLatin1Char(']'),
+                  false},
+             Case{"a record with this tag it never made",
+                  QLatin1Char('[') + taskRecord(slot * 1024 + 9, QStringLiteral("别的设备"), QString())
+                      + QLatin1Char(',') + taskRecord(slot * 1024 + 7, QStringLiteral("同号设备"), QString())
+                      + QLatin1Char(']'),
+                  true},
+         }) {
+        SCOPED_TRACE(c.what);
+        const AppliedRecords applied = waitFor(applyTaskRecords(db, c.document, kNow, {}));
+        EXPECT_EQ(applied.tagRedrawn, c.redraws);
+        const qint64 tag = tagOf();
+        if (!c.redraws) {
+            EXPECT_EQ(tag, 7);
+            continue;
+        }
+        EXPECT_NE(tag, 7);
+        EXPECT_NE(tag, 9) << "the tag of a device whose records the account holds";
+        EXPECT_EQ(waitFor(readSettingRow(db, QString::fromLatin1(SharedRecords::kTagSettingKey))), QString::number(tag))
+            << "kept";
+        EXPECT_EQ(waitFor(db.taskDao().insertTask(own)) % SharedRecords::kTagSpace, tag) << "new records take it";
+    }
 }
 
 TEST_F(SyncRecordApplyTest, aTextThatIsNotAnArrayWritesNothing)
