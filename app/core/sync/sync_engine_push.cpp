@@ -205,8 +205,8 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
         .unwrap()
         .then(this,
               [this, push](const std::vector<DeletedRecord> &pending) {
-                  push->tombstones = foldTombstones(push->read.documents, push->server, pending, push->logEntries,
-                                                     push->laterKept);
+                  push->tombstones =
+                      foldTombstones(push->read.documents, push->server, pending, push->logEntries, push->laterKept);
                   return m_deps.api.push(push->read.documents, wsHeaders());
               })
         .unwrap()
