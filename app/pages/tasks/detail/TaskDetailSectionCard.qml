@@ -101,8 +101,31 @@ Item {
                         pressY = mouse.y;
                         dragging = false;
                     }
+                    // The tip is for the handle itself: not over the row's own controls
+                    // (a pointer resting on 模板 when its sheet closes), nor while a sheet or
+                    // dialog lies over the window.
+                    function showTip(x: real, y: real) {
+                        const window = root.Window.window;
+                        const onControl = (trailingRow.width > 0 && trailingRow.contains(mapToItem(trailingRow, x, y)))
+                            || (action.visible && action.contains(mapToItem(action, x, y)));
+                        if (!window || dragging || !root.dragSlot || onControl || WindowLayers.anyOpen(root)) {
+                            tip.visible = false;
+                            return;
+                        }
+                        if (tip.visible)
+                            return;
+                        const at = mapToItem(null, x, y);
+                        const place = root.dragSlot.sections.tipPosition(at.x, at.y, window.width, window.height);
+                        tip.x = place.x;
+                        tip.y = place.y;
+                        tip.visible = true;
+                    }
                     onPositionChanged: mouse => {
-                        if (!pressed || !root.dragSlot)
+                        if (!pressed) {
+                            showTip(mouse.x, mouse.y);
+                            return;
+                        }
+                        if (!root.dragSlot)
                             return;
                         const sceneY = mapToItem(null, mouse.x, mouse.y).y;
                         if (!dragging && Math.abs(mouse.y - pressY) > 3) {
@@ -123,16 +146,7 @@ Item {
                             root.dragSlot.dragCancelled();
                         dragging = false;
                     }
-                    onEntered: {
-                        const window = root.Window.window;
-                        if (!window || dragging || !root.dragSlot)
-                            return;
-                        const at = mapToItem(null, mouseX, mouseY);
-                        const place = root.dragSlot.sections.tipPosition(at.x, at.y, window.width, window.height);
-                        tip.x = place.x;
-                        tip.y = place.y;
-                        tip.visible = true;
-                    }
+                    onEntered: showTip(mouseX, mouseY)
                     onExited: tip.visible = false
                 }
 
