@@ -101,31 +101,8 @@ Item {
                         pressY = mouse.y;
                         dragging = false;
                     }
-                    // The tip is for the handle itself: not over the row's own controls
-                    // (a pointer resting on 模板 when its sheet closes), nor while a sheet or
-                    // dialog lies over the window.
-                    function showTip(x: real, y: real) {
-                        const window = root.Window.window;
-                        const onControl = (trailingRow.width > 0 && trailingRow.contains(mapToItem(trailingRow, x, y)))
-                            || (action.visible && action.contains(mapToItem(action, x, y)));
-                        if (!window || dragging || !root.dragSlot || onControl || WindowLayers.anyOpen(root)) {
-                            tip.visible = false;
-                            return;
-                        }
-                        if (tip.visible)
-                            return;
-                        const at = mapToItem(null, x, y);
-                        const place = root.dragSlot.sections.tipPosition(at.x, at.y, window.width, window.height);
-                        tip.x = place.x;
-                        tip.y = place.y;
-                        tip.visible = true;
-                    }
                     onPositionChanged: mouse => {
-                        if (!pressed) {
-                            showTip(mouse.x, mouse.y);
-                            return;
-                        }
-                        if (!root.dragSlot)
+                        if (!pressed || !root.dragSlot)
                             return;
                         const sceneY = mapToItem(null, mouse.x, mouse.y).y;
                         if (!dragging && Math.abs(mouse.y - pressY) > 3) {
@@ -146,7 +123,16 @@ Item {
                             root.dragSlot.dragCancelled();
                         dragging = false;
                     }
-                    onEntered: showTip(mouseX, mouseY)
+                    onEntered: {
+                        const window = root.Window.window;
+                        if (!window || dragging || !root.dragSlot)
+                            return;
+                        const at = mapToItem(null, mouseX, mouseY);
+                        const place = root.dragSlot.sections.tipPosition(at.x, at.y, window.width, window.height);
+                        tip.x = place.x;
+                        tip.y = place.y;
+                        tip.visible = true;
+                    }
                     onExited: tip.visible = false
                 }
 

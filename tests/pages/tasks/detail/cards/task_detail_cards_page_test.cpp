@@ -270,49 +270,6 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("notify-template-sheet")));
     }
 
-    // The "拖拽排序" tip is the drag handle's alone: it shows for a pointer over the title,
-    // not over the title row's own controls (模板), not while a sheet lies over the card, and
-    // not when the sheet that 模板 opened closes under the pointer still resting there.
-    void theDragTipShowsOverTheHandleAlone()
-    {
-        CardsScene scene;
-        const qint64 id = scene.addTask(QStringLiteral("通知"));
-        QVERIFY(scene.open(id));
-        QTRY_VERIFY(scene.item(QStringLiteral("partners-template-entry")));
-        QVERIFY(scene.waitStill());
-        QQuickItem *row =
-            findShownItem(scene.item(QStringLiteral("detail-partners-card")), QStringLiteral("section-title-row"));
-        QVERIFY(row);
-        const QPoint handle = row->mapToScene(QPointF(30, row->height() / 2)).toPoint();
-        const QPoint entry = CardsScene::centreOf(scene.item(QStringLiteral("partners-template-entry")));
-        const auto tipShown = [&scene] { return scene.item(QStringLiteral("section-drag-tip")) != nullptr; };
-        // A tip that is not shown: a few frames in which it would have come.
-        const auto staysHidden = [&] {
-            QVERIFY(scene.waitPolished());
-            QTest::qWait(100);
-            QVERIFY(!tipShown());
-        };
-
-        QTest::mouseMove(&scene.window, handle);
-        QTRY_VERIFY(tipShown());
-        QTest::mouseMove(&scene.window, entry);
-        QTRY_VERIFY(!tipShown());
-
-        QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier, entry);
-        QTRY_VERIFY(scene.item(QStringLiteral("notify-template-sheet")));
-        QVERIFY(scene.waitStill());
-        QTest::mouseMove(&scene.window, handle);
-        staysHidden();
-        QTest::mouseMove(&scene.window, entry);
-        QTest::keyClick(&scene.window, Qt::Key_Escape);
-        QTRY_VERIFY(!scene.item(QStringLiteral("notify-template-sheet")));
-        QTest::mouseMove(&scene.window, entry + QPoint(1, 0));
-        staysHidden();
-
-        QTest::mouseMove(&scene.window, handle);
-        QTRY_VERIFY(tipShown());
-    }
-
     void theScrimShowsWhileFilesHover()
     {
         CardsScene scene;
