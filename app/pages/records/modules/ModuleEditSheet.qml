@@ -66,7 +66,7 @@ Item {
         level: GlassLevel.G3
         radius: 26
         width: Math.min(520, root.width - 16)
-        height: Math.min(body.implicitHeight + 40, root.height - 24)
+        height: Math.min(body.implicitHeight + 40 + (saveButton.visible ? saveButton.height + 14 : 0), root.height - 24)
         x: (root.width - width) / 2
         y: root.width >= 420 ? (root.height - height) / 2 : root.height - height - 8
 
@@ -77,6 +77,7 @@ Item {
             objectName: "module-edit-scroll"
             anchors.fill: parent
             anchors.margins: 20
+            anchors.bottomMargin: 20 + (saveButton.visible ? saveButton.height + 14 : 0)
             contentHeight: body.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -161,38 +162,44 @@ Item {
                         wrapMode: Text.Wrap
                     }
                 }
-
-                Rectangle {
-                    objectName: "module-edit-save"
-                    visible: form.ready
-                    width: parent.width
-                    height: 44
-                    radius: 22
-                    opacity: form.saving ? 0.7 : 1
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: Theme.palette.accentGradientStart }
-                        GradientStop { position: 1; color: Theme.palette.accentGradientEnd }
-                    }
-                    Text {
-                        objectName: "module-edit-save-label"
-                        anchors.centerIn: parent
-                        visible: !form.saving
-                        textFormat: Text.PlainText
-                        text: form.saveLabel
-                        color: "white"
-                        font: Theme.textFont(15, 700)
-                    }
-                    ShareSpinner {
-                        objectName: "module-edit-save-busy"
-                        anchors.centerIn: parent
-                        visible: form.saving
-                        size: 18
-                        tone: "white"
-                    }
-                    TapArea { anchors.fill: parent; enabled: !form.saving; onClicked: form.save() }
-                }
             }
+        }
+
+        // Below the fields, out of their scroll, so that it stays in view however long the
+        // module's form is.
+        Rectangle {
+            id: saveButton
+            objectName: "module-edit-save"
+            visible: form.ready
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 20
+            height: 44
+            radius: 22
+            opacity: form.saving ? 0.7 : 1
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: Theme.palette.accentGradientStart }
+                GradientStop { position: 1; color: Theme.palette.accentGradientEnd }
+            }
+            Text {
+                objectName: "module-edit-save-label"
+                anchors.centerIn: parent
+                visible: !form.saving
+                textFormat: Text.PlainText
+                text: form.saveLabel
+                color: "white"
+                font: Theme.textFont(15, 700)
+            }
+            ShareSpinner {
+                objectName: "module-edit-save-busy"
+                anchors.centerIn: parent
+                visible: form.saving
+                size: 18
+                tone: "white"
+            }
+            TapArea { anchors.fill: parent; enabled: !form.saving; onClicked: form.save() }
         }
     }
 

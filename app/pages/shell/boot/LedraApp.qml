@@ -44,12 +44,38 @@ Item {
         }
     }
 
+    // The pages pushed while the window was narrow (the phone layout's pages: the settings, a
+    // settings group, the duty roster...). When the window widens past 420 the desktop shell
+    // shows those screens in its own sections and dialogs, so they leave the way Escape does
+    // (a page with unsaved work asks first and stays until answered).
+    readonly property bool wide: width > 420
+    property var narrowPages: []
+
+    onWideChanged: if (wide) leaveNarrowPages()
+
+    function leaveNarrowPages() {
+        while (stack.depth > 1 && narrowPages.includes(stack.currentItem)) {
+            const page = stack.currentItem;
+            narrowPages = narrowPages.filter(item => item !== page);
+            if (typeof page.requestBack === "function")
+                page.requestBack();
+            else
+                Providers.navigator.pop();
+            if (stack.currentItem === page)
+                break;
+        }
+        narrowPages = [];
+    }
+
     Connections {
         target: Providers.navigator
         function onPushRequested(page: url, properties: var) {
             stack.push(page, properties)
+            if (!root.wide)
+                root.narrowPages = root.narrowPages.concat([stack.currentItem]);
         }
         function onReplaceAllRequested(page: url, properties: var) {
+            root.narrowPages = []
             stack.clear(StackView.Immediate)
             stack.push(page, properties, StackView.Immediate)
         }

@@ -320,6 +320,31 @@ private slots:
         }
     }
 
+    // Quick clicks on the arrows each act: two clicks within the double-click interval move
+    // the board two months, and a click on the other arrow right after one moves it back, from
+    // the month of today as from a month ahead of it; on the desktop and on the phone.
+    void quickClicksOnTheArrowsEachMoveTheBoard()
+    {
+        for (const int width : {1280, 400}) {
+            Scene scene(width, 860);
+            QVERIFY(scene.load());
+            QTRY_COMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2026 年 2 月"));
+            const auto at = [&scene](const char *arrow) {
+                return scene.waitPolished() ? Scene::centreOf(scene.item(QString::fromLatin1(arrow))) : QPoint();
+            };
+            QTest::mouseDClick(&scene.window, Qt::LeftButton, Qt::NoModifier, at("cal-nav-next"));
+            QTRY_COMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2026 年 4 月"));
+            QTest::mouseDClick(&scene.window, Qt::LeftButton, Qt::NoModifier, at("cal-nav-prev"));
+            QTRY_COMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2026 年 2 月"));
+            for (int round = 0; round < 3; ++round) {
+                QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier, at("cal-nav-next"));
+                QTRY_COMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2026 年 3 月"));
+                QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier, at("cal-nav-prev"));
+                QTRY_COMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2026 年 2 月"));
+            }
+        }
+    }
+
     // A day of four entries or more is drawn full in the accent, as the legend's "满+" shows,
     // under its white number.
     void theFullestDaysOfTheYearBoardAreFilledWithTheAccent()

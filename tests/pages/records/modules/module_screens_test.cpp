@@ -147,6 +147,44 @@ private slots:
         QVERIFY(scene.records(WorkModule::document).empty());
     }
 
+    // On the usual laptop screens the new-record sheets of the longest forms (外出 with its
+    // photo section, 文件收发) show 创建记录 inside their card and the window, without a scroll.
+    void theLongFormsKeepTheirCreateButtonInView_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QSize>("window");
+        for (const char *module : {"trip", "document"}) {
+            for (const QSize window : {QSize(1366, 768), QSize(1440, 900)})
+                QTest::addRow("%s at %dx%d", module, window.width(), window.height())
+                    << QString::fromLatin1(module) << window;
+        }
+    }
+
+    void theLongFormsKeepTheirCreateButtonInView()
+    {
+        QFETCH(QString, module);
+        QFETCH(QSize, window);
+        Scene scene(window.width(), window.height());
+        QVERIFY(scene.load(QStringLiteral("ModuleListView.qml"), {{QStringLiteral("module"), module}}));
+        scene.click(QStringLiteral("module-empty-create"));
+        QTRY_VERIFY(scene.item(QStringLiteral("module-edit-save")));
+        QVERIFY(scene.waitPolished());
+        QCOMPARE(scene.text(QStringLiteral("module-edit-save-label")), QStringLiteral("创建记录"));
+        QQuickItem *save = scene.item(QStringLiteral("module-edit-save"));
+        QQuickItem *panel = scene.item(QStringLiteral("module-edit-panel"));
+        const QRectF button = save->mapRectToScene(QRectF(0, 0, save->width(), save->height()));
+        const QRectF card = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        QVERIFY2(card.contains(button) && QRectF(QPointF(0, 0), window).contains(button),
+                 qPrintable(QStringLiteral("button %1,%2 %3x%4 in a card to %5")
+                                .arg(button.x())
+                                .arg(button.y())
+                                .arg(button.width())
+                                .arg(button.height())
+                                .arg(card.bottom())));
+        QVERIFY(
+            scene.shot(QStringLiteral("module_edit_%1_%2x%3").arg(module).arg(window.width()).arg(window.height())));
+    }
+
     void aTitlePastItsLimitIsCountedAndRefusedUnderItsField()
     {
         Scene scene(1280, 860);

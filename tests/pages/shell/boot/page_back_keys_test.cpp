@@ -152,6 +152,43 @@ private slots:
         QVERIFY(scene.item(QStringLiteral("homeShell")));
         QCOMPARE(DesktopState::of(*scene.container).section.value(), DesktopSection::profile);
     }
+
+    // Widening the window from the phone layout leaves the pages the phone pushed (the
+    // settings, a settings group page, the duty roster over it): the desktop shell shows
+    // alone, with no Escape pressed. A page pushed on the desktop stays when the window
+    // narrows and widens again.
+    void wideningTheWindowLeavesThePhonesPages()
+    {
+        RecycleShareScene scene(400, 800);
+        QVERIFY(loadSignedInApp(scene));
+        const auto resize = [&scene](int width) {
+            scene.window.resize(width, 800);
+            scene.page()->setSize(QSizeF(width, 800));
+        };
+        AppNavigator *navigator = scene.container->shell().navigator();
+        const auto pushed = [&](const QString &page) { return scene.waitShown(page) && scene.waitNavigatorIdle(); };
+        QVERIFY(navigator->push(QStringLiteral("/settings")));
+        QVERIFY(pushed(QStringLiteral("settings-page")));
+        navigator->pushPage(pageUrl(QStringLiteral("settings/general/GeneralPage.qml")));
+        QVERIFY(pushed(QStringLiteral("general-page")));
+        QVERIFY(navigator->push(QStringLiteral("/duty-roster")));
+        QVERIFY(pushed(QStringLiteral("duty-roster-page")));
+
+        resize(1280);
+        QVERIFY(scene.waitShown(QStringLiteral("desktopShellPlace")));
+        QVERIFY(scene.waitNavigatorIdle());
+        for (const char *page : {"duty-roster-page", "general-page", "settings-page"})
+            QVERIFY2(!scene.item(QString::fromLatin1(page)), page);
+
+        QVERIFY(navigator->push(QStringLiteral("/duty-roster")));
+        QVERIFY(pushed(QStringLiteral("duty-roster-page")));
+        resize(400);
+        QVERIFY(scene.waitPolished());
+        resize(1280);
+        QVERIFY(scene.waitPolished());
+        QVERIFY(scene.waitNavigatorIdle());
+        QVERIFY(scene.item(QStringLiteral("duty-roster-page")));
+    }
 };
 
 LEDRA_QTEST_MAIN(PageBackKeysTest)
