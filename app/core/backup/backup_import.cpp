@@ -69,8 +69,8 @@ class Importer
 {
 public:
     Importer(SqlConnection &c, const BackupBundle &bundle, ImportStrategy strategy, const RestoredPaths &restored,
-             const QDateTime &now)
-        : c(c), bundle(bundle), strategy(strategy), restored(restored), now(now)
+             const QDateTime &now, bool ownArchive)
+        : c(c), bundle(bundle), strategy(strategy), restored(restored), now(now), ownArchive(ownArchive)
     {
         result.strategy = strategy;
         for (const char *key : {"tasks", "moduleItems", "attachments", "taskLogs", "deletedRecords", "cabinetTags"})
@@ -298,12 +298,26 @@ private:
         for (const DeletedRecord &tombstone : selectRows<DeletedRecordsTable>(c)) {
             if (!TaskDao::holdsRecordOfKind(c, tombstone.kind(), tombstone.remoteId()))
                 continue;
+            if (removesKeptRecord(tombstone))
+                continue;
             c.remove(DeletedRecordsTable::schema(), QStringLiteral("id = ?"), {tombstone.id()});
             if (!local.tombstones.contains(tombstone.id())) {
                 --change.added;
                 ++change.skipped;
             }
         }
+    }
+
+    // The account's own removal that the archive kept unsent takes the record it names when
+    // that was written no later (a copy pulled again since), as this device's own change, so
+    // that it is pushed with its tombstone.
+    bool removesKeptRecord(const DeletedRecord &tombstone)
+    {
+        if (!ownArchive || strategy != ImportStrategy::merge || local.tombstones.contains(tombstone.id())
+            || restoredRecords.contains({tombstone.kind(), tombstone.remoteId()}))
+            return false;
+        return TaskDao::applyDeletedTombstone(c, tombstone.kind(), tombstone.remoteId(), tombstone.deletedAt(),
+                                              &result.removedFiles, true);
     }
 
     // A record restored here after its removal for good reached the service would be removed
@@ -440,6 +454,7 @@ private:
     ImportStrategy strategy;
     const RestoredPaths &restored;
     QDateTime now;
+    bool ownArchive;
     BackupRecordReader reader{now};
     LocalKeys local;
     QSet<QString> localFolders;
@@ -484,17 +499,17 @@ QHash<QString, QString> userKv(SqlConnection &connection)
 }
 
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
-                                 const QHash<qint64, QString> &restored, const QDateTime &now)
+                                 const QHash<qint64, QString> &restored, const QDateTime &now, bool ownArchive)
 {
     return applyBackupStrategy(connection, bundle, strategy,
-                               RestoredPaths([&restored]() -> const QHash<qint64, QString> & { return restored; }),
-                               now);
+                               RestoredPaths([&restored]() -> const QHash<qint64, QString> & { return restored; }), now,
+                               ownArchive);
 }
 
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
-                                 const RestoredPaths &restored, const QDateTime &now)
+                                 const RestoredPaths &restored, const QDateTime &now, bool ownArchive)
 {
     ImportResult result;
-    connection.transaction([&] { result = Importer(connection, bundle, strategy, restored, now).run(); });
+    connection.transaction([&] { result = Importer(connection, bundle, strategy, restored, now, ownArchive).run(); });
     return result;
 }

@@ -221,8 +221,8 @@ TEST_F(BackupServiceTest, exportsWithinOneMinuteNeverReplaceEachOther)
     EXPECT_TRUE(QFile::exists(first.archivePath));
 
     const QString kept = home.filePath(QStringLiteral("kept"));
-    const QString one = waitFor(source.service.exportInto(kept));
-    const QString two = waitFor(source.service.exportInto(kept));
+    const QString one = waitFor(source.service.exportInto(kept, BackupAccountInfo()));
+    const QString two = waitFor(source.service.exportInto(kept, BackupAccountInfo()));
     EXPECT_NE(one, two);
     EXPECT_EQ(QFileInfo(two).fileName(), QStringLiteral("Ombrel备份-20240506-0708 (2).ombak"));
     EXPECT_NO_THROW(parseBackup(one));
