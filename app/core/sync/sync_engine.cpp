@@ -13,6 +13,7 @@
 #include "core/sync/sync_engine_keys.h"
 #include "core/sync/sync_outgoing.h"
 #include "core/sync/account_data.h"
+#include "core/sync/document_zone.h"
 #include "core/db/attachment_file.h"
 
 #include <QGuiApplication>
@@ -561,4 +562,13 @@ void SyncEngine::setStatus(SyncPhase phase, std::optional<int> pendingCount, std
     status.lastError = std::move(lastError);
     status.skippedRecords = m_skippedRecords;
     m_deps.status.setState(status);
+}
+
+bool SyncEngine::refusedForZone()
+{
+    const std::optional<QString> refusal = DocumentZone::refusalAt(m_deps.clock.now());
+    if (!refusal)
+        return false;
+    setStatus(SyncPhase::idle, std::nullopt, refusal);
+    return true;
 }

@@ -191,6 +191,9 @@ private:
     // changes still to send, their push follows; else synced.
     void reportPushed();
     void enterOffline();
+    // True when the device's time zone is not the documents' (DocumentZone): the status then
+    // says so, and the caller neither reads nor sends anything.
+    bool refusedForZone();
     std::optional<SyncHeaders> wsHeaders() const;
 
     SyncEngineDeps m_deps;
