@@ -56,6 +56,15 @@ protected:
         return names;
     }
 
+    // The clerk signs in, makes a task that goes up, and signs out.
+    void leaveClerksTask(SyncDevice &device)
+    {
+        device.signIn(QStringLiteral("clerk"), kAccountsPassword);
+        waitFor(device.dao().insertTask(task(QStringLiteral("本账号的任务"))));
+        ASSERT_TRUE(device.push(kAccountsTasksKey));
+        waitFor(device.auth->logout());
+    }
+
     // The path of the archive the set-aside notice names.
     static QString archiveOfNotice(const QString &notice)
     {
@@ -159,10 +168,7 @@ TEST_F(SyncAccountsTest, signingOutSendsWhatIsPendingAndSaysWhatStaysUnsentWhenT
 TEST_F(SyncAccountsTest, theSetAsideArchiveNamesTheAccountWhoseDataItHoldsAndOnlyThatAccountsPreviewTakesItAsItsOwn)
 {
     SyncDevice device(service, start);
-    device.signIn(QStringLiteral("clerk"), kAccountsPassword);
-    waitFor(device.dao().insertTask(task(QStringLiteral("本账号的任务"))));
-    ASSERT_TRUE(device.push(kAccountsTasksKey));
-    waitFor(device.auth->logout());
+    leaveClerksTask(device);
 
     device.signIn(QStringLiteral("other"), kAccountsPassword);
     const QString notice = device.status.setAsideNotice();
@@ -218,10 +224,7 @@ TEST_F(SyncAccountsTest, changesLeftUnsentAtASignOutReachTheirAccountWhenItsSetA
 TEST_F(SyncAccountsTest, anotherAccountCannotSignInWhileThePreviousAccountsDataCannotBeSetAside)
 {
     SyncDevice device(service, start);
-    device.signIn(QStringLiteral("clerk"), kAccountsPassword);
-    waitFor(device.dao().insertTask(task(QStringLiteral("本账号的任务"))));
-    ASSERT_TRUE(device.push(kAccountsTasksKey));
-    waitFor(device.auth->logout());
+    leaveClerksTask(device);
 
     // A file stands where the set-aside folder would be made.
     QFile blocker(QDir(device.home.path()).filePath(QStringLiteral("set-aside")));
