@@ -1,5 +1,6 @@
 #include "providers/composition_root.h"
 
+#include "core/auth/auth_controller.h"
 #include "core/backup/backup_service.h"
 #include "core/network/service_client.h"
 #include "core/platform/app_paths.h"
@@ -24,11 +25,18 @@ public:
                                   c.account().serviceClient().origin(), c.sync().syncWsEnabledProvider(),
                                   // Another account's data goes into a backup archive in the data
                                   // folder before it leaves the device.
-                                  [&c] {
+                                  [&c](const AccountData::Owner &owner) {
                                       return c.backups().backupServiceProvider().exportInto(
-                                          QDir(AppPaths::documentsDir()).filePath(QStringLiteral("另存的账号数据")));
+                                          QDir(AppPaths::documentsDir()).filePath(QStringLiteral("另存的账号数据")),
+                                          BackupAccountInfo{owner.account, owner.userId, false});
                                   }})
     {
+        // Nobody signs in over another account's data: it is set aside first, or the sign-in
+        // is refused.
+        c.account().authStateProvider()->setAccountGate(
+            [engine = QPointer<SyncEngine>(&m_engine)](const QString &account) {
+                return engine ? engine->makeRoomFor(account) : readyFuture(AuthController::MaybeText());
+            });
         // An overwriting import sends what is pending first, as a sign-out does.
         c.backups().backupServiceProvider().setBeforeOverwrite([engine = QPointer<SyncEngine>(&m_engine)] {
             return engine ? engine->sendBeforeSignOut(SyncProviders::kSignOutWaitMs).then([](int) {}) : readyFuture();

@@ -43,8 +43,12 @@ AuthController::~AuthController()
 QString AuthController::accountBaseName() const
 {
     const std::optional<AuthUser> user = decodeUser(m_tokens.userJson());
-    QString baseName = user ? user->username : m_prefs.getString(kAuthName).value_or(QString());
-    return baseName.isEmpty() ? QStringLiteral("用户") : baseName;
+    return baseNameOf(user ? user->username : m_prefs.getString(kAuthName).value_or(QString()));
+}
+
+QString AuthController::baseNameOf(const QString &username)
+{
+    return username.isEmpty() ? QStringLiteral("用户") : username;
 }
 
 AuthState AuthController::restore() const
@@ -101,7 +105,14 @@ QFuture<MaybeText> AuthController::finishSignIn(QFuture<AuthResult> pending)
               [this](const AuthResult &result) -> QFuture<MaybeText> {
                   if (!result.succeeded())
                       return readyText(result.error);
-                  return adopt(result).then([] { return MaybeText(); });
+                  if (!m_accountGate)
+                      return adopt(result).then([] { return MaybeText(); });
+                  return m_accountGate(baseNameOf(result.user.username))
+                      .then(this,
+                            [this, result](const MaybeText &refused) {
+                                return refused ? readyText(refused) : adopt(result).then([] { return MaybeText(); });
+                            })
+                      .unwrap();
               })
         .unwrap();
 }

@@ -70,6 +70,8 @@ public:
     // the remembered sign-in name, else "用户". A changed display name does not change it;
     // the sync bookkeeping of the account is kept under it.
     QString accountBaseName() const;
+    // The base name of a login name: "用户" for an empty one.
+    static QString baseNameOf(const QString &username);
 
     bool loggedIn() const { return m_state.loggedIn; }
     bool guest() const { return m_state.guest; }
@@ -110,6 +112,13 @@ public:
 
     QString credentialNotice() const;
 
+    // Asked after the service accepted a sign-in or registration and before it takes effect,
+    // with the account's login name: a ready-to-show text refuses it (the sign-in then gives
+    // that text and the state stays as it was). The sync engine makes room there for the
+    // account (another account's data is set aside first).
+    using AccountGate = std::function<QFuture<MaybeText>(const QString &account)>;
+    void setAccountGate(AccountGate gate) { m_accountGate = std::move(gate); }
+
 signals:
     void stateChanged();
     void credentialNoticeChanged();
@@ -129,6 +138,7 @@ private:
     PreferenceStore &m_prefs;
     AuthEventBus &m_events;
     LocalDataWipe m_wipeLocalData;
+    AccountGate m_accountGate;
     const Clock &m_clock;
     AuthState m_state;
 };

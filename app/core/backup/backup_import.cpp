@@ -71,9 +71,9 @@ class Importer
 {
 public:
     Importer(SqlConnection &c, const BackupBundle &bundle, ImportStrategy strategy, const RestoredPaths &restored,
-             const QDateTime &now, BackupOrigin origin)
+             const QDateTime &now, BackupOrigin origin, bool ownArchive)
         : c(c), bundle(bundle), strategy(strategy), restored(restored), now(now),
-          asNewRecords(origin == BackupOrigin::anotherAccount)
+          asNewRecords(origin == BackupOrigin::anotherAccount), ownArchive(ownArchive)
     {
         result.strategy = strategy;
         for (const char *key : {"tasks", "moduleItems", "attachments", "taskLogs", "deletedRecords", "cabinetTags"})
@@ -309,12 +309,26 @@ private:
         for (const DeletedRecord &tombstone : selectRows<DeletedRecordsTable>(c)) {
             if (!TaskDao::holdsRecordOfKind(c, tombstone.kind(), tombstone.remoteId()))
                 continue;
+            if (removesKeptRecord(tombstone))
+                continue;
             c.remove(DeletedRecordsTable::schema(), QStringLiteral("id = ?"), {tombstone.id()});
             if (!local.tombstones.contains(tombstone.id())) {
                 --change.added;
                 ++change.skipped;
             }
         }
+    }
+
+    // The account's own removal that the archive kept unsent takes the record it names when
+    // that was written no later (a copy pulled again since), as this device's own change, so
+    // that it is pushed with its tombstone.
+    bool removesKeptRecord(const DeletedRecord &tombstone)
+    {
+        if (!ownArchive || strategy != ImportStrategy::merge || local.tombstones.contains(tombstone.id())
+            || restoredRecords.contains({tombstone.kind(), tombstone.remoteId()}))
+            return false;
+        return TaskDao::applyDeletedTombstone(c, tombstone.kind(), tombstone.remoteId(), tombstone.deletedAt(),
+                                              &result.removedFiles, true);
     }
 
     static QString tableOfKind(const QString &kind)
@@ -556,6 +570,7 @@ private:
     // records were given here.
     bool asNewRecords;
     QHash<qint64, qint64> newTaskIds, newModuleIds, newAttachmentIds;
+    bool ownArchive;
     BackupRecordReader reader{now};
     LocalKeys local;
     QSet<QString> localFolders;
@@ -611,17 +626,19 @@ QHash<QString, QString> userKv(SqlConnection &connection)
 }
 
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
-                                 const QHash<qint64, QString> &restored, const QDateTime &now)
+                                 const QHash<qint64, QString> &restored, const QDateTime &now, bool ownArchive)
 {
     return applyBackupStrategy(connection, bundle, strategy,
-                               RestoredPaths([&restored]() -> const QHash<qint64, QString> & { return restored; }),
-                               now);
+                               RestoredPaths([&restored]() -> const QHash<qint64, QString> & { return restored; }), now,
+                               ownArchive);
 }
 
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
-                                 const RestoredPaths &restored, const QDateTime &now, BackupOrigin origin)
+                                 const RestoredPaths &restored, const QDateTime &now, BackupOrigin origin,
+                                 bool ownArchive)
 {
     ImportResult result;
-    connection.transaction([&] { result = Importer(connection, bundle, strategy, restored, now, origin).run(); });
+    connection.transaction(
+        [&] { result = Importer(connection, bundle, strategy, restored, now, origin, ownArchive).run(); });
     return result;
 }

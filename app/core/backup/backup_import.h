@@ -46,6 +46,9 @@ struct ImportResult
     // The archive's attachment files that were not restored, with the reason.
     std::vector<SkippedBackupFile> skippedFiles;
     QStringList kvKeys;
+    // The files of the attachments that the archive's removals took, to delete once the
+    // import has committed.
+    QStringList removedFiles;
     // The cabinet folders and keyword rules the archive carries (older archives carry none).
     // Every strategy adds only folders whose id is not here yet and never changes a local one,
     // so the local tree stays as it is and restored files find the folders they were filed in.
@@ -83,9 +86,12 @@ struct ImportResult
 // Whatever the strategy, no pending tombstone names a task, module record or attachment that
 // is there once the import is done: this device's own ones for records the archive brings
 // back, and the archive's ones for records the import keeps, are dropped (those the archive
-// brought count as skipped), so what the import leaves in place is pushed and stays.
+// brought count as skipped), so what the import leaves in place is pushed and stays. Except,
+// in a merge of an archive of this device's account (ownArchive): there the archive's removal
+// of a record written no later than it is the account's own change not yet sent, and goes
+// through: the record goes, as that removal takes it, and the tombstone waits for the push.
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
-                                 const QHash<qint64, QString> &restored, const QDateTime &now);
+                                 const QHash<qint64, QString> &restored, const QDateTime &now, bool ownArchive = false);
 // The same, with the restored paths given when the first attachment record needs them (so
 // the files may still be restored meanwhile); what restoredPaths throws fails the import.
 using RestoredPaths = std::function<const QHash<qint64, QString> &()>;
@@ -97,7 +103,7 @@ using RestoredPaths = std::function<const QHash<qint64, QString> &()>;
 enum class BackupOrigin { sameAccount, anotherAccount };
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
                                  const RestoredPaths &restoredPaths, const QDateTime &now,
-                                 BackupOrigin origin = BackupOrigin::sameAccount);
+                                 BackupOrigin origin = BackupOrigin::sameAccount, bool ownArchive = false);
 // Another account's: an account is signed in and the archive names another one (both by id).
 BackupOrigin backupOriginOf(const BackupAccountInfo &current, const BackupAccountInfo &archive);
 

@@ -4,6 +4,7 @@
 #include "core/attachments/attachment_store.h"
 #include "core/backup/backup_files.h"
 #include "core/calendar/duty_roster_store.h"
+#include "core/db/attachment_file.h"
 #include "core/db/attachments_table.h"
 #include "core/files/file_io.h"
 #include "core/platform/app_paths.h"
@@ -105,7 +106,11 @@ BackupLimits BackupService::limitsNow() const
 
 QFuture<ExportOutcome> BackupService::exportAll()
 {
-    const BackupAccountInfo account = m_account ? m_account() : BackupAccountInfo();
+    return exportAll(m_account ? m_account() : BackupAccountInfo());
+}
+
+QFuture<ExportOutcome> BackupService::exportAll(const BackupAccountInfo &account)
+{
     QString version = m_appVersion ? m_appVersion() : QString();
     if (version.isEmpty())
         version = fallbackAppVersion();
@@ -159,9 +164,9 @@ QFuture<ExportOutcome> BackupService::exportAll()
         });
 }
 
-QFuture<QString> BackupService::exportInto(const QString &folder)
+QFuture<QString> BackupService::exportInto(const QString &folder, const BackupAccountInfo &account)
 {
-    return exportAll().then(this, [folder](const ExportOutcome &outcome) {
+    return exportAll(account).then(this, [folder](const ExportOutcome &outcome) {
         if (!PrivateFolder::makePath(folder))
             throw DeviceError(QStringLiteral("无法创建文件夹 %1").arg(folder));
         // An earlier archive of the folder is never replaced: "name (2).ombak" and so on.
@@ -171,7 +176,7 @@ QFuture<QString> BackupService::exportInto(const QString &folder)
             destination = QDir(folder).absoluteFilePath(
                 QStringLiteral("%1 (%2).%3").arg(named.completeBaseName()).arg(n).arg(named.suffix()));
         try {
-            saveArchiveTo(outcome.archivePath, destination);
+            saveArchiveTo(outcome.archivePath, destination, FileAccess::ownerOnly);
         } catch (...) {
             QFile::remove(outcome.archivePath);
             throw;
@@ -181,12 +186,12 @@ QFuture<QString> BackupService::exportInto(const QString &folder)
     });
 }
 
-QString BackupService::saveArchiveTo(const QString &archivePath, const QString &destination)
+QString BackupService::saveArchiveTo(const QString &archivePath, const QString &destination, FileAccess access)
 {
     QFile source(archivePath);
     if (!source.open(QIODevice::ReadOnly))
         throw std::runtime_error("the exported archive cannot be read: " + source.errorString().toStdString());
-    copyToFileReplacing(destination, source);
+    copyToFileReplacing(destination, source, access);
     return destination;
 }
 
@@ -273,7 +278,8 @@ QFuture<ImportResult> BackupService::applyNow(const QString &archivePath, Import
                       });
                   const QDateTime now = db->clock().now();
                   const BackupOrigin origin = backupOriginOf(current, bundle->manifest.account);
-                  return db->run([bundle, restoring, journal, strategy, now, origin](SqlConnection &c) {
+                  const bool ownArchive = !accountsMismatch(current, bundle->manifest.account);
+                  return db->run([bundle, restoring, journal, strategy, now, origin, ownArchive](SqlConnection &c) {
                       std::optional<RestoredFiles> files;
                       const RestoredPaths paths = [&]() -> const QHash<qint64, QString> & {
                           if (!files)
@@ -286,7 +292,7 @@ QFuture<ImportResult> BackupService::applyNow(const QString &archivePath, Import
                           // one nests in it), so a restore that fails after the last attachment
                           // record, or in an archive without any, still rolls every record back.
                           c.transaction([&] {
-                              result = applyBackupStrategy(c, *bundle, strategy, paths, now, origin);
+                              result = applyBackupStrategy(c, *bundle, strategy, paths, now, origin, ownArchive);
                               paths();
                           });
                       } catch (...) {
@@ -300,6 +306,7 @@ QFuture<ImportResult> BackupService::applyNow(const QString &archivePath, Import
                           journal->discard();
                           throw;
                       }
+                      deleteAttachmentFiles(result.removedFiles);
                       // Committed. The files were written before the strategy decided which
                       // records to take: those that no row came to point at go now. Should that
                       // fail, the journal stays, and the next start removes them.

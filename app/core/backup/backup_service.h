@@ -3,6 +3,7 @@
 #include "core/backup/backup_analysis.h"
 #include "core/backup/backup_import.h"
 #include "core/db/app_database.h"
+#include "core/files/file_io.h"
 #include "core/platform/clock.h"
 
 #include <QFuture>
@@ -60,6 +61,8 @@ public:
     // Writes the whole database and the attachment files (those that can be read and are not
     // empty) to an archive in the temporary folder; sets backup.lastExportAt.v1.
     QFuture<ExportOutcome> exportAll();
+    // The same, naming the given account as the one the data was exported from.
+    QFuture<ExportOutcome> exportAll(const BackupAccountInfo &account);
     // Asks where to save the export (title "导出数据备份", the suggested name) and copies the
     // archive there atomically, replacing any file; gives the path, or nothing when the user
     // cancelled. The temporary archive is removed either way.
@@ -67,12 +70,14 @@ public:
     // Copies the archive to the destination through a save file, so a reader never sees half
     // of it; gives the destination. Throws std::runtime_error when the archive cannot be read,
     // a DeviceError that says why (copyToFileReplacing) when the destination cannot be written.
-    static QString saveArchiveTo(const QString &archivePath, const QString &destination);
+    static QString saveArchiveTo(const QString &archivePath, const QString &destination,
+                                 FileAccess access = FileAccess::usual);
 
-    // Exports as exportAll and moves the archive into the folder (made owner-only when missing),
-    // under the name an export suggests; gives its path. For keeping all the data of the device
+    // Exports as exportAll(account) and copies the archive into the folder (made owner-only
+    // when missing) as a file only its owner can read, under the name an export suggests;
+    // gives its path. For keeping all the data of the device, which belongs to `account`,
     // where the clerk can find it again.
-    QFuture<QString> exportInto(const QString &folder);
+    QFuture<QString> exportInto(const QString &folder, const BackupAccountInfo &account);
     // Compares the archive at the path with the local data; writes nothing.
     QFuture<ImportPreview> analyze(const QString &archivePath);
     // Restores the attachment files, then applies the strategy in one transaction; after the

@@ -215,8 +215,10 @@ public:
     QFuture<bool> applyDeletedTombstone(const QString &kind, qint64 id, const QDateTime &deletedAt);
     // The same inside the caller's job; the removed attachments' files are added to
     // `filesToDelete`, for the caller to delete after the outermost transaction has committed.
+    // ownWrite: a removal of this device's own that waits to be sent (its tombstone is there
+    // already), which stamps the local changes.
     static bool applyDeletedTombstone(SqlConnection &connection, const QString &kind, qint64 id,
-                                      const QDateTime &deletedAt, QStringList *filesToDelete);
+                                      const QDateTime &deletedAt, QStringList *filesToDelete, bool ownWrite = false);
     // Whether the row a tombstone of that kind names is in the database, inside the caller's
     // job: a task (the recycle bin's too), an attachment, or for a synchronised module's kind a
     // module record of that id. False for kinds without a synchronised document.

@@ -324,14 +324,16 @@ QFuture<bool> TaskDao::applyDeletedTombstone(const QString &kind, qint64 id, con
 }
 
 bool TaskDao::applyDeletedTombstone(SqlConnection &c, const QString &kind, qint64 id, const QDateTime &deletedAt,
-                                    QStringList *filesToDelete)
+                                    QStringList *filesToDelete, bool ownWrite)
 {
     if (!syncKeyOfKind(kind))
         return false;
     // A row changed after the removal on the service stays; an equal time removes it.
     const auto removable = [&](const auto &row) { return row && !strictlyLater(row->updatedAt(), deletedAt); };
     const SharedRecords::Removal removal = SharedRecords::Removal::pulled(deletedAt);
-    const SqlConnection::RemoteWriteScope remote(c);
+    std::optional<SqlConnection::RemoteWriteScope> remote;
+    if (!ownWrite)
+        remote.emplace(c);
     return inTransaction(c, [&] {
         if (kind == kTaskKind) {
             if (!removable(selectRow<TasksTable>(c, QStringLiteral("WHERE id = ?"), {id})))

@@ -114,7 +114,7 @@ void writeFileReplacing(const QString &path, const QByteArray &bytes)
     copyToFileReplacing(path, source);
 }
 
-void copyToFileReplacing(const QString &path, QIODevice &source)
+void copyToFileReplacing(const QString &path, QIODevice &source, FileAccess access)
 {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile()) {
@@ -127,7 +127,8 @@ void copyToFileReplacing(const QString &path, QIODevice &source)
         return;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !copyInto(source, file) || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || (access == FileAccess::ownerOnly && !PrivateFolder::restrictToOwner(file))
+        || !copyInto(source, file) || !file.commit())
         throw DeviceError(fileWriteFailureText(path, &file));
 }
 

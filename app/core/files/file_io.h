@@ -24,8 +24,11 @@ void ensureFolder(const QString &path);
 // new content is complete on disk. A character device (a printer port, /dev/null) is written
 // in place instead of being replaced; a folder or any other special file is refused.
 void writeFileReplacing(const QString &path, const QByteArray &bytes);
+// Who may read a file written in place of another: as the umask says, or its owner alone
+// (0600, set before anything is written).
+enum class FileAccess { usual, ownerOnly };
 // The same with what source holds from its position to its end, read in slices.
-void copyToFileReplacing(const QString &path, QIODevice &source);
+void copyToFileReplacing(const QString &path, QIODevice &source, FileAccess access = FileAccess::usual);
 
 // Writes the bytes into a new file of the folder (which must exist) named prefix + number +
 // extension, where number is the first of firstNumber, firstNumber + 1, ... whose name is

@@ -17,12 +17,22 @@
 
 namespace AccountData {
 
-std::optional<QString> foreignOwnerIn(SqlConnection &c, const QString &account)
+std::optional<Owner> foreignOwnerIn(SqlConnection &c, const QString &account)
 {
     const std::optional<QString> owner = readSettingValue(c, QString::fromLatin1(kOwnerRowKey));
-    if (owner && !owner->isEmpty())
-        return *owner == account ? std::nullopt : owner;
-    return std::nullopt;
+    if (!owner || owner->isEmpty() || *owner == account)
+        return std::nullopt;
+    const qint64 userId = readSettingValue(c, QString::fromLatin1(kOwnerIdRowKey)).value_or(QString()).toLongLong();
+    return Owner{*owner, userId};
+}
+
+void noteOwnerIdIn(SqlConnection &c, const QString &account, qint64 userId)
+{
+    const QString key = QString::fromLatin1(kOwnerIdRowKey);
+    if (userId <= 0 || readSettingValue(c, QString::fromLatin1(kOwnerRowKey)) != account
+        || readSettingValue(c, key) == QString::number(userId))
+        return;
+    writeSettingValue(c, key, QString::number(userId));
 }
 
 void clearForAccountIn(SqlConnection &c, const QString &account, QStringList *filesToDelete)
@@ -40,7 +50,8 @@ void clearForAccountIn(SqlConnection &c, const QString &account, QStringList *fi
                 c.remove(ModuleItemsTable::schema(), QStringLiteral("module = ?"), {nameOf(module)});
         }
         c.remove(DeletedRecordsTable::schema());
-        QStringList keys{SyncMetaStore::metaRowKeyOf(account), SyncMetaStore::watermarkRowKeyOf(account)};
+        QStringList keys{SyncMetaStore::metaRowKeyOf(account), SyncMetaStore::watermarkRowKeyOf(account),
+                         QString::fromLatin1(kOwnerRowKey), QString::fromLatin1(kOwnerIdRowKey)};
         for (const SyncDocument &document : syncDocuments()) {
             if (document.store == SyncDocumentStore::settingsRow)
                 keys << syncSettingsRowKey(document.key);

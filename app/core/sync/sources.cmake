@@ -3,6 +3,7 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/known_removals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keep_apart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/document_zone.cpp
   ${CMAKE_CURRENT_LIST_DIR}/remote_picture_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/remote_picture_fetcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/attachment_upload_progress.cpp

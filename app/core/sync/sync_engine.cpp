@@ -13,6 +13,7 @@
 #include "core/sync/sync_engine_keys.h"
 #include "core/sync/sync_outgoing.h"
 #include "core/sync/account_data.h"
+#include "core/sync/document_zone.h"
 #include "core/db/attachment_file.h"
 
 #include <QGuiApplication>
@@ -74,10 +75,21 @@ void SyncEngine::onAuthStateChanged()
     const bool active = isActive(m_deps.auth.state());
     const bool was = m_wasActive;
     m_wasActive = active;
-    if (!was && active)
+    if (was && active && m_running && accountNamespace() != m_namespace) {
+        // Another account signed in without a sign-out between: none of the bookkeeping,
+        // server copies or pending marks of the last one carries over.
+        stop(false);
         start();
-    else if (was && !active)
+    } else if (active && (!was || !m_running)) {
+        start();
+    } else if (was && !active) {
         stop(true);
+    }
+}
+
+QString SyncEngine::accountNamespace() const
+{
+    return syncNamespace(m_deps.auth.state().guest, std::nullopt, m_deps.auth.accountBaseName());
 }
 
 void SyncEngine::onApplicationStateChanged(Qt::ApplicationState state)
@@ -105,7 +117,7 @@ QFuture<void> SyncEngine::start()
     m_keptApart.clear();
     m_pulled = false;
     m_passAfterPush = false;
-    m_namespace = syncNamespace(m_deps.auth.state().guest, std::nullopt, m_deps.auth.accountBaseName());
+    m_namespace = accountNamespace();
     // Before the first pass reads what is pending: changes made here for another account are
     // not this account's.
     auto store = std::make_shared<SyncMetaStore>(meta());
@@ -117,9 +129,20 @@ QFuture<void> SyncEngine::start()
         .then(this, [this, session] { return claimLocalData(session); })
         .unwrap()
         .then(this,
-              [store, claimed](bool ok) {
+              [this, store, claimed](bool ok) {
                   *claimed = ok;
-                  return ok ? store->takeOverLocalChanges() : readyFuture();
+                  if (!ok)
+                      return readyFuture();
+                  // The account's id goes beside its name, for the archive that may one day set
+                  // its data aside.
+                  return store->takeOverLocalChanges()
+                      .then(this,
+                            [this, account = m_namespace, userId = m_deps.auth.state().userId] {
+                                return m_deps.db.run([account, userId](SqlConnection &c) {
+                                    AccountData::noteOwnerIdIn(c, account, userId);
+                                });
+                            })
+                      .unwrap();
               })
         .unwrap()
         .onFailed([] {})
@@ -186,19 +209,44 @@ void SyncEngine::stop(bool notify)
 
 QFuture<bool> SyncEngine::claimLocalData(quint64 session)
 {
-    const QString account = m_namespace;
+    return setAsideForeignData(m_namespace, [this, session] { return isCurrent(session); })
+        .then(this, [](const std::optional<QString> &failure) { return !failure; });
+}
+
+QFuture<std::optional<QString>> SyncEngine::makeRoomFor(const QString &account)
+{
+    const bool wasRunning = m_running;
+    if (m_running && account != m_namespace)
+        stop(true);
+    return setAsideForeignData(account, [] { return true; })
+        .then(this, [this, wasRunning](const std::optional<QString> &failure) {
+            // The account signed in still is: its engine goes on.
+            if (failure && wasRunning && !m_running && isActive(m_deps.auth.state()))
+                start();
+            return failure;
+        });
+}
+
+QFuture<std::optional<QString>> SyncEngine::setAsideForeignData(const QString &account, std::function<bool()> wanted)
+{
+    using Failure = std::optional<QString>;
+    const auto cannot = [](const AccountData::Owner &owner, const QString &cause) {
+        return Failure(QStringLiteral("本机还有账号「%1」的数据未能另存为备份文件（%2），为免与其他账号的数据混在一起，"
+                                      "暂不能登录其他账号；请腾出空间或检查数据文件夹后重试，或登录账号「%1」")
+                           .arg(owner.account, cause));
+    };
     return m_deps.db.run([account](SqlConnection &c) { return AccountData::foreignOwnerIn(c, account); })
         .then(this,
-              [this, session, account](const std::optional<QString> &previous) -> QFuture<bool> {
+              [this, account, wanted, cannot](const std::optional<AccountData::Owner> &previous) -> QFuture<Failure> {
                   if (!previous)
-                      return readyFuture(true);
-                  if (!isCurrent(session) || !m_deps.setAsideData)
-                      return readyFuture(false);
-                  return m_deps.setAsideData()
+                      return readyFuture(Failure());
+                  if (!wanted() || !m_deps.setAsideData)
+                      return readyFuture(cannot(*previous, QStringLiteral("未能另存")));
+                  return m_deps.setAsideData(*previous)
                       .then(this,
-                            [this, session, account, previous](const QString &path) -> QFuture<bool> {
-                                if (!isCurrent(session))
-                                    return readyFuture(false);
+                            [this, account, previous, wanted, cannot](const QString &path) -> QFuture<Failure> {
+                                if (!wanted())
+                                    return readyFuture(cannot(*previous, QStringLiteral("已中止")));
                                 return m_deps.db
                                     .run([account](SqlConnection &c) {
                                         QStringList files;
@@ -207,19 +255,26 @@ QFuture<bool> SyncEngine::claimLocalData(quint64 session)
                                         deleteAttachmentFiles(files);
                                     })
                                     .then(this, [this, path, previous] {
-                                        m_deps.status.noteDataSetAside(setAsideNotice(*previous, path));
-                                        return true;
+                                        m_deps.status.noteDataSetAside(setAsideNotice(previous->account, path));
+                                        return Failure();
                                     });
                             })
-                      .unwrap();
+                      .unwrap()
+                      .onFailed(this,
+                                [previous, cannot](const std::exception &error) {
+                                    return cannot(*previous, QString::fromUtf8(error.what()));
+                                })
+                      .onFailed(this, [previous, cannot] { return cannot(*previous, QStringLiteral("未能另存")); });
               })
         .unwrap()
-        .onFailed([] { return false; });
+        .onFailed([] { return Failure(QStringLiteral("本机数据读取失败，请重试")); });
 }
 
 QString SyncEngine::setAsideNotice(const QString &previousAccount, const QString &path)
 {
-    return QStringLiteral("本机原有的账号「%1」的数据已另存为备份文件 %2，可在 设置 → 数据管理 → 导入备份文件 中找回")
+    return QStringLiteral(
+               "本机原有的账号「%1」的数据已另存为备份文件 %2，只属于这个账号：请登录账号「%1」后，在 设置 → "
+               "数据管理 → 导入备份文件 中导入它，其中未同步的改动会同步到这个账号")
         .arg(previousAccount, path);
 }
 
@@ -510,4 +565,13 @@ void SyncEngine::setStatus(SyncPhase phase, std::optional<int> pendingCount, std
     status.skippedRecords = m_skippedRecords;
     status.refusedRecords = m_refusedRecords;
     m_deps.status.setState(status);
+}
+
+bool SyncEngine::refusedForZone()
+{
+    const std::optional<QString> refusal = DocumentZone::refusalAt(m_deps.clock.now());
+    if (!refusal)
+        return false;
+    setStatus(SyncPhase::idle, std::nullopt, refusal);
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/ready_future.h"
 #include "core/platform/timer_source.h"
+#include "core/sync/account_data.h"
 #include "core/sync/deleted_log.h"
 #include "core/sync/sync_api.h"
 #include "core/sync/sync_meta_store.h"
@@ -49,10 +50,10 @@ struct SyncEngineDeps
     // Whether the change-signal socket is opened at all.
     bool wsEnabled = true;
     // Keeps a copy of all the data on the device where the clerk can find it again (a backup
-    // archive in the data folder) and gives its path; asked before another account's data
-    // leaves the device for the account signing in. Without it that data stays and the engine
-    // does not start for the new account.
-    std::function<QFuture<QString>()> setAsideData;
+    // archive in the data folder, owner-only, naming the account the data belongs to) and
+    // gives its path; asked before another account's data leaves the device for the account
+    // signing in. Without it that data stays and the engine does not start for the new account.
+    std::function<QFuture<QString>(const AccountData::Owner &owner)> setAsideData;
 };
 
 // Keeps the local database and the account's documents on the service in step while an
@@ -119,6 +120,12 @@ public:
     static QString unsentNotice(int documents);
     // What the status tells when another account's data was set aside (see SyncEngineDeps).
     static QString setAsideNotice(const QString &previousAccount, const QString &path);
+    // Before `account` (a bookkeeping namespace) signs in: the data of another account on the
+    // device is set aside and cleared, the engine stopped first when it runs for another
+    // account. Gives nothing when the device is ready for the account, else the ready-to-show
+    // reason why that data stays (the engine then runs on as before, and the account must not
+    // sign in: what it made here would mix with that data).
+    QFuture<std::optional<QString>> makeRoomFor(const QString &account);
 
 signals:
     void wsConnectedChanged();
@@ -135,6 +142,11 @@ private:
     // Before the first pass: data of another account is set aside and cleared, so that none of
     // it goes up to this account. False when it could not be, and the engine must not go on.
     QFuture<bool> claimLocalData(quint64 session);
+    // Sets aside and clears the data of an account other than `account`, while wanted() holds;
+    // nothing when there is none or it is done, else why it stays.
+    QFuture<std::optional<QString>> setAsideForeignData(const QString &account, std::function<bool()> wanted);
+    // The bookkeeping namespace of the account signed in.
+    QString accountNamespace() const;
 
     // Watching and scheduling.
     void subscribe();
@@ -197,6 +209,9 @@ private:
     // changes still to send, their push follows; else synced.
     void reportPushed();
     void enterOffline();
+    // True when the device's time zone is not the documents' (DocumentZone): the status then
+    // says so, and the caller neither reads nor sends anything.
+    bool refusedForZone();
     std::optional<SyncHeaders> wsHeaders() const;
 
     SyncEngineDeps m_deps;

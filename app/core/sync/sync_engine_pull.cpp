@@ -43,7 +43,7 @@ struct PullRun
 
 QFuture<void> SyncEngine::pullThenPush()
 {
-    if (!m_running || m_busy || !hasToken())
+    if (!m_running || m_busy || !hasToken() || refusedForZone())
         return readyFuture();
     m_busy = true;
     ++m_passesStarted;

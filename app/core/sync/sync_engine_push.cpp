@@ -105,7 +105,7 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
         schedulePush();
         return readyFuture();
     }
-    if (!hasToken())
+    if (!hasToken() || refusedForZone())
         return readyFuture();
     if (m_dirty.isEmpty()) {
         if (!m_pulled || std::exchange(m_passAfterPush, false) || signalPending()) {

@@ -224,8 +224,8 @@ TEST_F(BackupServiceTest, exportsWithinOneMinuteNeverReplaceEachOther)
     EXPECT_TRUE(QFile::exists(first.archivePath));
 
     const QString kept = home.filePath(QStringLiteral("kept"));
-    const QString one = waitFor(source.service.exportInto(kept));
-    const QString two = waitFor(source.service.exportInto(kept));
+    const QString one = waitFor(source.service.exportInto(kept, BackupAccountInfo()));
+    const QString two = waitFor(source.service.exportInto(kept, BackupAccountInfo()));
     EXPECT_NE(one, two);
     EXPECT_EQ(QFileInfo(two).fileName(), QStringLiteral("Ombrel备份-20240506-0708 (2).ombak"));
     EXPECT_NO_THROW(parseBackup(one));
@@ -1205,6 +1205,48 @@ TEST_F(BackupServiceTest, aTombstoneNeverOutlivesTheRecordAnImportKeeps)
             pending << record.kind() + QString::number(record.remoteId());
         EXPECT_EQ(pending, QStringList{QStringLiteral("task99")});
         EXPECT_EQ(result.table(QStringLiteral("deletedRecords")), (TableChange{1, 0, 2}));
+    }
+}
+
+// An archive's removal not yet sent is its account's latest change of the record: imported
+// into that account's data by a merge, it takes the record when that was written no later.
+TEST_F(BackupServiceTest, anArchivesRemovalTakesARecordWrittenBeforeItOnlyInAMergeOfItsOwnAccountsData)
+{
+    const QByteArray mine = R"({"name":"张三","userId":7,"guest":false})";
+    const QByteArray theirs = R"({"name":"李四","userId":9,"guest":false})";
+    const struct
+    {
+        const char *name;
+        QByteArray account;
+        QByteArray deletedAt;
+        ImportStrategy strategy;
+        bool removed;
+    } cases[] = {
+        {"this account's removal, merged", mine, "2024-05-06T09:00:00.000", ImportStrategy::merge, true},
+        {"a removal older than the record", mine, "2024-05-06T06:00:00.000", ImportStrategy::merge, false},
+        {"another account's removal", theirs, "2024-05-06T09:00:00.000", ImportStrategy::merge, false},
+        {"new records only", mine, "2024-05-06T09:00:00.000", ImportStrategy::skipNew, false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        BackupDevice device(home, QStringLiteral("removal%1").arg(++n), clock);
+        TasksCompanion task =
+            TasksCompanion::insert(QStringLiteral("报送材料"), TaskSource::meeting, backupTestNow(),
+                                   backupTestNow().addDays(3), TaskStatus::progress, TaskPriority::high);
+        task.id = 5;
+        task.updatedAt = backupTestNow();
+        waitFor(device.db.taskDao().insertTask(task));
+        const QByteArray document = backupDocumentWith(
+            R"("deletedRecords":[{"id":1,"kind":"task","remoteId":5,"deletedAt":")" + c.deletedAt + R"("}])",
+            R"("formatVersion":1,"schemaVersion":10,"account":)" + c.account);
+        const QString archive = archiveWithDocument(home, QStringLiteral("removal%1.ombak").arg(n), document);
+        waitFor(device.service.apply(archive, c.strategy));
+        EXPECT_EQ(waitFor(device.db.taskDao().getById(5)).has_value(), !c.removed);
+        QStringList pending;
+        for (const DeletedRecord &record : waitFor(device.db.taskDao().pendingDeletes()))
+            pending << record.kind() + QString::number(record.remoteId());
+        EXPECT_EQ(pending, c.removed ? QStringList{QStringLiteral("task5")} : QStringList());
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include "core/backup/backup_archive.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,7 +21,7 @@ protected:
     {
         if (!service.start())
             throw std::runtime_error("the stand-in service could not listen");
-        service.seedAccount(QStringLiteral("clerk"), kAccountsPassword);
+        clerkId = service.seedAccount(QStringLiteral("clerk"), kAccountsPassword);
         service.seedAccount(QStringLiteral("other"), kAccountsPassword);
     }
 
@@ -44,8 +47,34 @@ protected:
         return names;
     }
 
+    QStringList localTaskNames(SyncDevice &device)
+    {
+        QStringList names;
+        for (const Task &t : device.tasks())
+            names << t.name();
+        names.sort();
+        return names;
+    }
+
+    // The clerk signs in, makes a task that goes up, and signs out.
+    void leaveClerksTask(SyncDevice &device)
+    {
+        device.signIn(QStringLiteral("clerk"), kAccountsPassword);
+        waitFor(device.dao().insertTask(task(QStringLiteral("本账号的任务"))));
+        ASSERT_TRUE(device.push(kAccountsTasksKey));
+        waitFor(device.auth->logout());
+    }
+
+    // The path of the archive the set-aside notice names.
+    static QString archiveOfNotice(const QString &notice)
+    {
+        static const QRegularExpression path(QStringLiteral("(/.*\\.ombak)"));
+        return path.match(notice).captured(1);
+    }
+
     const QDateTime start = QDateTime::currentDateTime().addSecs(-3'600);
     StandInService service;
+    qint64 clerkId = 0;
 };
 
 TEST_F(SyncAccountsTest, anotherAccountsRecordsAndRemovalsStayOutOfTheAccountSigningInAndAreKeptInABackup)
@@ -134,6 +163,109 @@ TEST_F(SyncAccountsTest, signingOutSendsWhatIsPendingAndSaysWhatStaysUnsentWhenT
     device.signIn(QStringLiteral("clerk"), kAccountsPassword);
     EXPECT_EQ(taskNames(QStringLiteral("clerk")),
               (QStringList{QStringLiteral("没能送出的"), QStringLiteral("退出前记下的")}));
+}
+
+TEST_F(SyncAccountsTest, theSetAsideArchiveNamesTheAccountWhoseDataItHoldsAndOnlyThatAccountsPreviewTakesItAsItsOwn)
+{
+    SyncDevice device(service, start);
+    leaveClerksTask(device);
+
+    device.signIn(QStringLiteral("other"), kAccountsPassword);
+    const QString notice = device.status.setAsideNotice();
+    const QString archive = archiveOfNotice(notice);
+    ASSERT_TRUE(QFileInfo::exists(archive)) << notice.toStdString();
+    EXPECT_EQ(parseBackup(archive, BackupLimits()).manifest.account,
+              (BackupAccountInfo{QStringLiteral("clerk"), clerkId, false}));
+    EXPECT_TRUE(notice.contains(QStringLiteral("登录账号「clerk」后"))) << notice.toStdString();
+    const QFileDevice::Permissions othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                               | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                               | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(archive) & othersMay, QFileDevice::Permissions()) << "only its owner reads it";
+
+    // Under the other account the preview warns; under the clerk's it does not.
+    EXPECT_TRUE(waitFor(device.backup.analyze(archive)).accountMismatch);
+    waitFor(device.auth->logout());
+    device.signIn(QStringLiteral("clerk"), kAccountsPassword);
+    EXPECT_FALSE(waitFor(device.backup.analyze(archive)).accountMismatch);
+}
+
+TEST_F(SyncAccountsTest, changesLeftUnsentAtASignOutReachTheirAccountWhenItsSetAsideArchiveIsImportedUnderIt)
+{
+    SyncDevice device(service, start);
+    device.signIn(QStringLiteral("clerk"), kAccountsPassword);
+    const qint64 renamed = waitFor(device.dao().insertTask(task(QStringLiteral("改名前"))));
+    const qint64 removed = waitFor(device.dao().insertTask(task(QStringLiteral("删掉的任务"))));
+    ASSERT_TRUE(device.push(kAccountsTasksKey));
+
+    // A minute later the clerk renames one, removes the other, adds a third, and signs out
+    // before any of it goes up (the push waits for its debounce, which never runs out).
+    device.clock.advanceMillis(60'000);
+    ASSERT_TRUE(waitFor(device.dao().updateTaskFields(
+        renamed, TasksCompanion{.name = QStringLiteral("改名后"), .updatedAt = device.clock.now()})));
+    waitFor(device.dao().deleteTask(removed));
+    waitFor(device.dao().insertTask(task(QStringLiteral("新任务"))));
+    waitFor(device.auth->logout());
+
+    device.signIn(QStringLiteral("other"), kAccountsPassword);
+    const QString archive = archiveOfNotice(device.status.setAsideNotice());
+    ASSERT_FALSE(archive.isEmpty());
+    waitFor(device.auth->logout());
+
+    // Back under the clerk's account, the archive brings every unsent change back, and up.
+    device.signIn(QStringLiteral("clerk"), kAccountsPassword);
+    ASSERT_EQ(localTaskNames(device), (QStringList{QStringLiteral("删掉的任务"), QStringLiteral("改名前")}));
+    waitFor(device.backup.apply(archive, ImportStrategy::merge));
+    ASSERT_TRUE(device.push(kAccountsTasksKey));
+    const QStringList expected{QStringLiteral("改名后"), QStringLiteral("新任务")};
+    EXPECT_EQ(localTaskNames(device), expected);
+    EXPECT_EQ(taskNames(QStringLiteral("clerk")), expected);
+}
+
+TEST_F(SyncAccountsTest, anotherAccountCannotSignInWhileThePreviousAccountsDataCannotBeSetAside)
+{
+    SyncDevice device(service, start);
+    leaveClerksTask(device);
+
+    // A file stands where the set-aside folder would be made.
+    QFile blocker(QDir(device.home.path()).filePath(QStringLiteral("set-aside")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const std::optional<QString> refused = waitFor(device.auth->login(QStringLiteral("other"), kAccountsPassword));
+    ASSERT_TRUE(refused.has_value()) << "nothing the other account makes may land among the clerk's data";
+    EXPECT_TRUE(refused->contains(QStringLiteral("clerk"))) << refused->toStdString();
+    EXPECT_FALSE(device.auth->state().loggedIn);
+    EXPECT_EQ(localTaskNames(device), QStringList{QStringLiteral("本账号的任务")});
+
+    // Once it can be written, the other account signs in and the archive holds the clerk's
+    // data alone.
+    ASSERT_TRUE(blocker.remove());
+    device.signIn(QStringLiteral("other"), kAccountsPassword);
+    waitFor(device.dao().insertTask(task(QStringLiteral("另一账号的任务"))));
+    ASSERT_TRUE(device.push(kAccountsTasksKey));
+    const BackupBundle bundle = parseBackup(archiveOfNotice(device.status.setAsideNotice()), BackupLimits());
+    EXPECT_EQ(bundle.manifest.account.name, QStringLiteral("clerk"));
+    QStringList archived;
+    forEachBackupRecord(bundle, [&](BackupSection section, const OrderedJson &record) {
+        if (section == BackupSection::tasks)
+            archived << JsonText::textFormOf(record, "name");
+    });
+    EXPECT_EQ(archived, QStringList{QStringLiteral("本账号的任务")});
+    EXPECT_EQ(taskNames(QStringLiteral("other")), QStringList{QStringLiteral("另一账号的任务")});
+}
+
+TEST_F(SyncAccountsTest, signingInToAnotherAccountWithoutSigningOutSetsTheDataAsideAndStartsOverForThatAccount)
+{
+    SyncDevice device(service, start);
+    device.signIn(QStringLiteral("clerk"), kAccountsPassword);
+    waitFor(device.dao().insertTask(task(QStringLiteral("本账号的任务"))));
+    ASSERT_TRUE(spinUntil([&] { return device.engine->dirtyKeys().contains(kAccountsTasksKey); }));
+
+    device.signIn(QStringLiteral("other"), kAccountsPassword);
+    EXPECT_TRUE(taskNames(QStringLiteral("other")).isEmpty()) << "nothing of the clerk's reached the other account";
+    EXPECT_TRUE(localTaskNames(device).isEmpty());
+    const QString archive = archiveOfNotice(device.status.setAsideNotice());
+    ASSERT_FALSE(archive.isEmpty());
+    EXPECT_EQ(parseBackup(archive, BackupLimits()).manifest.account.name, QStringLiteral("clerk"));
 }
 
 }  // namespace

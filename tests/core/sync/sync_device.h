@@ -40,7 +40,12 @@ public:
         : db(std::make_unique<DatabaseExecutor>(QDir(folder).filePath(QStringLiteral("ledra.sqlite3"))), clock),
           prefs(QDir(folder).filePath(QStringLiteral("prefs.json"))), tokens(credentials, prefs, origin),
           backup(
-              db, prefs, [] { return BackupAccountInfo(); },
+              db, prefs,
+              // The account signed in, as the program's backups name it.
+              [this] {
+                  const AuthState &state = auth->state();
+                  return BackupAccountInfo{state.name, state.userId, state.guest};
+              },
               [folder]() -> std::optional<QString> {
                   const QString dir = QDir(folder).filePath(QStringLiteral("attachments"));
                   return QDir().mkpath(dir) ? std::optional<QString>(dir) : std::nullopt;
@@ -67,9 +72,12 @@ public:
         api = std::make_unique<HttpSyncApi>(*client);
         const QString setAside = QDir(folder).filePath(QStringLiteral("set-aside"));
         posts = std::make_unique<HoldableSyncApi>(*api);
-        engine = std::make_unique<SyncEngine>(SyncEngineDeps{db, *auth, *posts, status, stagesCache, timers, clock,
-                                                             origin, changeSignal,
-                                                             [this, setAside] { return backup.exportInto(setAside); }});
+        engine = std::make_unique<SyncEngine>(SyncEngineDeps{
+            db, *auth, *posts, status, stagesCache, timers, clock, origin, changeSignal,
+            [this, setAside](const AccountData::Owner &owner) {
+                return backup.exportInto(setAside, BackupAccountInfo{owner.account, owner.userId, false});
+            }});
+        auth->setAccountGate([this](const QString &account) { return engine->makeRoomFor(account); });
     }
 
     AppDatabase db;
