@@ -2,12 +2,15 @@
 
 // A helper program (Xvfb, dbus-daemon) that a test starts, also before its application object
 // exists, and that says on a pipe when it is ready: the first line it writes there (a display
-// number, a bus address). Ends the program with the object.
+// number, a bus address). Ends the program with the object, and with the test when the test is
+// killed. What it (or a program it starts) prints goes to a log of its own, never to the test's
+// output: ctest reads that to its end, so a helper left holding it would hold ctest as well.
 
 #include <csignal>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
@@ -25,7 +28,9 @@ public:
 
     // Runs `program` with the arguments, in which "{fd}" stands for the number of the pipe it
     // writes its ready line to, and waits up to 15 s for that line; empty when it did not come.
-    std::string start(const std::string &program, const std::vector<std::string> &arguments)
+    // Its output is appended to the file `log`.
+    std::string start(const std::string &program, const std::vector<std::string> &arguments,
+                      const std::string &log = "/dev/null")
     {
         int fds[2];
         if (::pipe(fds) != 0)
@@ -41,11 +46,22 @@ public:
         for (std::string &word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
+        const pid_t parent = ::getpid();
         m_pid = ::fork();
         if (m_pid == 0) {
             ::close(fds[0]);
-            // Ends with the test even when the test is killed.
+            // Ends with the test even when the test is killed (also when it was gone before
+            // the call).
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent)
+                ::_exit(1);
+            const int input = ::open("/dev/null", O_RDONLY);
+            const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            if (input < 0 || output < 0)
+                ::_exit(126);
+            ::dup2(input, STDIN_FILENO);
+            ::dup2(output, STDOUT_FILENO);
+            ::dup2(output, STDERR_FILENO);
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
