@@ -9,6 +9,8 @@
 // there (never to the test's output, which ctest reads to its end), and ends with the program,
 // also when the program is killed.
 
+#include "support/ready_line_program.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -19,8 +21,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,20 +142,9 @@ private:
         const pid_t parent = ::getpid();
         m_pid = ::fork();
         if (m_pid == 0) {
-            // Ends with the test even when the test is killed (checked after the call, in case
-            // the test was gone before it).
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != parent)
-                ::_exit(1);
-            // What the server prints goes to its folder: an inherited output would keep the
-            // reader of the test's output (ctest) waiting for as long as the server runs.
-            const int input = ::open("/dev/null", O_RDONLY);
-            const int output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-            if (input < 0 || output < 0)
-                ::_exit(126);
-            ::dup2(input, STDIN_FILENO);
-            ::dup2(output, STDOUT_FILENO);
-            ::dup2(output, STDERR_FILENO);
+            // Killed with the test (a stalled server takes no other signal), and what it prints
+            // goes to its folder, not to the test's output.
+            becomeTestHelper(parent, outputFile, SIGKILL);
             // The server's own files stay in the folder; it registers on no session bus.
             ::setenv("HOME", home.constData(), 1);
             ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);

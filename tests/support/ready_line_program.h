@@ -17,6 +17,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// In a child that a test has just forked (`parent`: the test's process): makes it end with the
+// test (with `deathSignal`), also when the test is killed or was gone before this call, and
+// sends what it prints to the file `log`. Ends the child when that cannot be done.
+inline void becomeTestHelper(pid_t parent, const std::string &log, int deathSignal = SIGTERM)
+{
+    ::prctl(PR_SET_PDEATHSIG, deathSignal);
+    if (::getppid() != parent)
+        ::_exit(1);
+    const int input = ::open("/dev/null", O_RDONLY);
+    const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (input < 0 || output < 0)
+        ::_exit(126);
+    ::dup2(input, STDIN_FILENO);
+    ::dup2(output, STDOUT_FILENO);
+    ::dup2(output, STDERR_FILENO);
+}
+
 class ReadyLineProgram
 {
 public:
@@ -50,18 +67,7 @@ public:
         m_pid = ::fork();
         if (m_pid == 0) {
             ::close(fds[0]);
-            // Ends with the test even when the test is killed (also when it was gone before
-            // the call).
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (::getppid() != parent)
-                ::_exit(1);
-            const int input = ::open("/dev/null", O_RDONLY);
-            const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-            if (input < 0 || output < 0)
-                ::_exit(126);
-            ::dup2(input, STDIN_FILENO);
-            ::dup2(output, STDOUT_FILENO);
-            ::dup2(output, STDERR_FILENO);
+            becomeTestHelper(parent, log);
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
