@@ -4,6 +4,7 @@
 // two frames a second while a field has the focus). See README.md.
 //   xvfb-run -a -s "-screen 0 1440x900x24" build-bench/bench/idle_frames_bench
 //   build-bench/bench/idle_frames_bench --tasks 10000 --idle-ms 5000 --runs 3
+#include "shown_item.h"
 #include "page_bench.h"
 #include "startup_data.h"
 #include "app_entry.h"
@@ -33,20 +34,6 @@ constexpr int kHeight = 900;
 void progress(const QString &text)
 {
     std::fprintf(stderr, "%s\n", qPrintable(text));
-}
-
-QQuickItem *shownItemNamed(QQuickItem *item, const QString &name)
-{
-    if (!item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = shownItemNamed(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 QPoint centreOf(const QQuickItem *item)
@@ -93,7 +80,7 @@ struct Steps
 
 bool typeIntoSearch(QQuickWindow &window, bool escape)
 {
-    QQuickItem *field = shownItemNamed(window.contentItem(), QStringLiteral("desktop-search-field"));
+    QQuickItem *field = shownItem(window.contentItem(), QStringLiteral("desktop-search-field"));
     if (!field)
         return false;
     // The pointer comes over the field, as a hand's does, and clicks it.
@@ -119,7 +106,7 @@ const std::vector<Steps> kSteps{
     {QStringLiteral("search_typed"), [](QQuickWindow &w) { return typeIntoSearch(w, false); }},
     {QStringLiteral("empty_detail_clicked"),
      [](QQuickWindow &w) {
-         QQuickItem *pane = shownItemNamed(w.contentItem(), QStringLiteral("detail-pane"));
+         QQuickItem *pane = shownItem(w.contentItem(), QStringLiteral("detail-pane"));
          if (!pane)
              return false;
          QTest::mouseClick(&w, Qt::LeftButton, {}, centreOf(pane));
@@ -163,7 +150,7 @@ int run(int count, int idleMs, int runs, bool listAnimations)
         std::vector<int> counts;
         for (int round = 0; round < runs; ++round) {
             // From the same start each time: the focus on the shell, the search empty.
-            if (QQuickItem *pane = shownItemNamed(window.contentItem(), QStringLiteral("detail-pane")))
+            if (QQuickItem *pane = shownItem(window.contentItem(), QStringLiteral("detail-pane")))
                 QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(pane));
             runFor(500);
             progress(QStringLiteral("%1, round %2").arg(steps.name).arg(round + 1));

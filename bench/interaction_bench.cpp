@@ -4,6 +4,7 @@
 // drawn while it is busy). See README.md.
 //   xvfb-run -a -s "-screen 0 1440x900x24" build-bench/bench/interaction_bench        # 1 and 10000
 //   xvfb-run -a -s "-screen 0 1440x900x24" build-bench/bench/interaction_bench --tasks 10000
+#include "shown_item.h"
 #include "page_bench.h"
 #include "startup_data.h"
 #include "core/db/app_database.h"
@@ -70,20 +71,6 @@ void seedFiles(AppDatabase &db, const QString &documents, int count, const QDate
             }
         });
     }));
-}
-
-QQuickItem *shownItem(QQuickItem *item, const QString &name)
-{
-    if (!item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = shownItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 template<class T>

@@ -137,6 +137,17 @@ const AppPalette &AppPalette::of(Brightness brightness)
     return brightness == Brightness::dark ? dark() : light();
 }
 
+QColor AppPalette::toneColor(const QString &tone) const
+{
+    if (tone == QLatin1String("green"))
+        return success;
+    if (tone == QLatin1String("orange"))
+        return warning;
+    if (tone == QLatin1String("red"))
+        return danger;
+    return primary;
+}
+
 AppPalette AppPalette::withAccent(AppAccent accent) const
 {
     if (accent == AppAccent::blue)

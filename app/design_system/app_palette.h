@@ -6,6 +6,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QPointF>
+#include <QString>
 
 // A colour at a given opacity: the colour with its alpha replaced.
 QColor withOpacity(const QColor &color, qreal opacity);
@@ -121,6 +122,8 @@ public:
     // This palette recoloured for an accent; `blue` gives the palette unchanged.
     AppPalette withAccent(AppAccent accent) const;
     bool isDark() const { return brightness == Brightness::dark; }
+    // The colour of a menu entry's tone ("green", "orange", "red"; any other is the primary).
+    QColor toneColor(const QString &tone) const;
 
     bool operator==(const AppPalette &) const = default;
 

@@ -9,8 +9,14 @@
 
 namespace {
 
-// The items kept by the KeptPageBody items of one window, one per source. A window has no
-// member of ours to hold them, so they are its child, told from its other children by type.
+// The bodies of the KeptPageBody items of one window: those kept, one per source, and those
+// shown. A window has no member of ours to hold them, so they are its child, told from its
+// other children by type.
+//
+// A body is never the child (QObject) of the KeptPageBody that shows it, only its visual child:
+// a Loader, a Repeater or a StackView that lets go of a page marks the page and all its
+// children as deleted for QML before it deletes them, and a body marked so while it is kept
+// would read null for each of its objects (its state, every `id`) when it is shown again.
 class KeptPageBodies : public QObject
 {
 public:
@@ -38,7 +44,6 @@ public:
         if (slot)
             return false;
         slot = body;
-        body->setParent(this);
         return true;
     }
 
@@ -88,6 +93,8 @@ KeptPageBody::~KeptPageBody()
         m_maker->clear();
     m_maker.reset();
     putAway(false);
+    // Not kept (another body of its source is): it goes with this item.
+    delete m_body.data();
 }
 
 void KeptPageBody::setSource(const QUrl &source)
@@ -149,7 +156,7 @@ void KeptPageBody::adopt(QQuickItem *body)
 {
     QQmlEngine::setObjectOwnership(body, QQmlEngine::CppOwnership);
     m_body = body;
-    body->setParent(this);
+    body->setParent(KeptPageBodies::of(m_window, true));
     body->setParentItem(this);
     body->setSize(size());
     body->setVisible(true);

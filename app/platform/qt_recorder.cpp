@@ -53,6 +53,50 @@ void answerOnce(std::shared_ptr<QPromise<QVariant>> &promise, const QVariant &an
     promise.reset();
 }
 
+// A capture that is let go of. Qt 6.4's recorder, deleted (or taken off its session) while it
+// still records or finishes its file, stops and then waits in a nested event loop for the end of
+// its stream, which a capture that hears nothing may never send: the window would stay in that
+// loop for ever. So a capture goes only once its recorder has stopped; until then it is stopped
+// and kept, and one that never stops is kept until the process ends.
+class LetGoCapture : public QObject
+{
+public:
+    static void release(QMediaRecorder *recorder, QMediaCaptureSession *session, QAudioInput *input)
+    {
+        if (!recorder)
+            return;
+        auto *capture = new LetGoCapture(recorder, session, input);
+        if (recorder->recorderState() == QMediaRecorder::StoppedState) {
+            // Called from the recorder's own signals: the objects go once they have returned.
+            capture->deleteLater();
+            return;
+        }
+        connect(recorder, &QMediaRecorder::recorderStateChanged, capture,
+                [capture](QMediaRecorder::RecorderState state) {
+                    if (state == QMediaRecorder::StoppedState)
+                        capture->deleteLater();
+                });
+        recorder->stop();
+    }
+
+    ~LetGoCapture() override
+    {
+        delete m_recorder;
+        delete m_session;
+        delete m_input;
+    }
+
+private:
+    LetGoCapture(QMediaRecorder *recorder, QMediaCaptureSession *session, QAudioInput *input)
+        : m_recorder(recorder), m_session(session), m_input(input)
+    {
+    }
+
+    QMediaRecorder *m_recorder;
+    QMediaCaptureSession *m_session;
+    QAudioInput *m_input;
+};
+
 // The format recordings are written in, or nothing when this machine cannot write one.
 std::optional<QMediaFormat> recordingFormat()
 {
@@ -102,13 +146,9 @@ QtRecorder::~QtRecorder()
     m_discard = true;
     answerOnce(m_startAnswer, QStringLiteral("unavailable"));
     answerOnce(m_stopAnswer, {});
-    if (m_recorder) {
+    if (m_recorder)
         m_recorder->disconnect(this);
-        m_recorder->stop();
-    }
-    delete m_recorder;
-    delete m_session;
-    delete m_input;
+    LetGoCapture::release(m_recorder, m_session, m_input);
     discardFile();
 }
 
@@ -301,13 +341,9 @@ void QtRecorder::tearDown()
     m_discard = false;
     m_phase = Phase::idle;
     m_deadline.stop();
-    if (m_recorder) {
+    if (m_recorder)
         m_recorder->disconnect(this);
-        // Called from the recorder's own signals: the objects go once they have returned.
-        m_recorder->deleteLater();
-        m_session->deleteLater();
-        m_input->deleteLater();
-    }
+    LetGoCapture::release(m_recorder, m_session, m_input);
     m_recorder = nullptr;
     m_session = nullptr;
     m_input = nullptr;

@@ -3,6 +3,7 @@
 // banner that says so is seen; a launcher's quick entry opens above it and takes Escape first;
 // Escape closes it; the tooltip of the tile that opened it does not stay over it.
 #include "desktop_scene.h"
+#include "support/drawn_above.h"
 #include "core/db/task_dao.h"
 #include "design_system/app_toast.h"
 #include "design_system/window_layers.h"
@@ -28,29 +29,6 @@ qint64 previewAttachment(DesktopScene &scene, qint64 taskId)
     AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("座谈提纲.docx"), path);
     row.taskId = taskId;
     return waitFor(scene.db.taskDao().insertAttachment(row));
-}
-
-// Whether `upper` is drawn above `lower`: by the z and the order of the two branches under
-// their nearest common ancestor, as Qt Quick paints them.
-bool drawnOver(QQuickItem *upper, QQuickItem *lower)
-{
-    QList<QQuickItem *> up;
-    QList<QQuickItem *> low;
-    for (QQuickItem *at = upper; at; at = at->parentItem())
-        up.prepend(at);
-    for (QQuickItem *at = lower; at; at = at->parentItem())
-        low.prepend(at);
-    qsizetype common = 0;
-    while (common < up.size() && common < low.size() && up[common] == low[common])
-        ++common;
-    if (common == 0 || common == up.size())
-        return false;
-    if (common == low.size())
-        return true;
-    if (up[common]->z() != low[common]->z())
-        return up[common]->z() > low[common]->z();
-    const QList<QQuickItem *> siblings = up[common - 1]->childItems();
-    return siblings.indexOf(up[common]) > siblings.indexOf(low[common]);
 }
 
 // The shell with one task and its document, the task open in the detail pane.
@@ -95,7 +73,7 @@ private slots:
 
         AppToast::of(&scene.engine)->show(QStringLiteral("已复制"), AppToast::Options{});
         QTRY_VERIFY(scene.item(QStringLiteral("toastMessage")));
-        QVERIFY(drawnOver(scene.item(QStringLiteral("toastMessage")), preview));
+        QVERIFY(drawnAbove(scene.item(QStringLiteral("toastMessage")), preview));
         QVERIFY(scene.shot(QStringLiteral("desktop_preview_toast_1440_light.png")));
 
         QTRY_VERIFY(preview->hasActiveFocus());
@@ -145,7 +123,7 @@ private slots:
         inbox.receive(QStringLiteral("quick_note"), {});
         QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
         QQuickItem *sheet = scene.item(QStringLiteral("task-edit-sheet"));
-        QVERIFY(drawnOver(sheet, preview));
+        QVERIFY(drawnAbove(sheet, preview));
         QVERIFY(scene.shot(QStringLiteral("desktop_preview_quick_note_1440_light.png")));
         QTRY_VERIFY(sheet->hasActiveFocus() || sheet->isAncestorOf(scene.window.activeFocusItem()));
 

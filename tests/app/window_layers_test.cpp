@@ -11,6 +11,7 @@
 #include "find_item.h"
 #include "design_system/window_layers.h"
 #include "providers/app_navigator.h"
+#include "support/drawn_above.h"
 #include "support/qt_test_main.h"
 
 #include <QQmlComponent>
@@ -210,29 +211,6 @@ public:
         if (maker)
             maker->setParentItem(page());
         return maker;
-    }
-
-    // Whether `upper` is drawn above `lower`: by the z and the order of the two branches under
-    // their nearest common ancestor, as Qt Quick paints them.
-    static bool paintedAbove(QQuickItem *upper, QQuickItem *lower)
-    {
-        QList<QQuickItem *> up;
-        QList<QQuickItem *> low;
-        for (QQuickItem *at = upper; at; at = at->parentItem())
-            up.prepend(at);
-        for (QQuickItem *at = lower; at; at = at->parentItem())
-            low.prepend(at);
-        qsizetype common = 0;
-        while (common < up.size() && common < low.size() && up[common] == low[common])
-            ++common;
-        if (common == 0 || common == up.size())
-            return false;
-        if (common == low.size())
-            return true;
-        if (up[common]->z() != low[common]->z())
-            return up[common]->z() > low[common]->z();
-        const QList<QQuickItem *> siblings = up[common - 1]->childItems();
-        return siblings.indexOf(up[common]) > siblings.indexOf(low[common]);
     }
 
     // Clicks the named item once its middle lies in the window: a sheet that is still sliding
@@ -671,7 +649,7 @@ private slots:
         QVERIFY(scene.open(QStringLiteral("task-edit")));
         QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
         QQuickItem *sheet = scene.layerOf(scene.item(QStringLiteral("task-edit-sheet")));
-        QVERIFY(LayersScene::paintedAbove(sheet, viewer));
+        QVERIFY(drawnAbove(sheet, viewer));
         QTRY_VERIFY(scene.focusIn(sheet));
 
         scene.escape();

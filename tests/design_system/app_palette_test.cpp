@@ -218,3 +218,17 @@ TEST(WithOpacity, ReplacesTheAlphaInWholeStepsOf255)
     EXPECT_EQ(withOpacity(argbColor(0x290A84FF), 1.0), argbColor(0xFF0A84FF));
     EXPECT_EQ(withOpacity(argbColor(0xFF0A84FF), 0.0).alpha(), 0);
 }
+
+TEST(AppPalette, AMenuEntrysToneTakesItsColourFromThePalette)
+{
+    const AppPalette &palette = AppPalette::dark();
+    const std::pair<QString, QColor> cases[] = {
+        {QStringLiteral("green"), palette.success},
+        {QStringLiteral("orange"), palette.warning},
+        {QStringLiteral("red"), palette.danger},
+        {QStringLiteral("blue"), palette.primary},
+        {QString(), palette.primary},
+    };
+    for (const auto &[tone, colour] : cases)
+        EXPECT_EQ(palette.toneColor(tone), colour) << tone.toStdString();
+}

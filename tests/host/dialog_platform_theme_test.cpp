@@ -34,6 +34,9 @@ TEST(DialogPlatformTheme, ThePortalComesFirstThenGtkAndTheUsersOrAHeadlessChoice
 
 TEST(DialogPlatformTheme, APortalCountsOnlyWhenItRunsAndServesItsFileChooser)
 {
+    // Time enough for the two round trips on the bus on a machine whose cores are all busy; a
+    // guard, never a timing check (the program's own short bound is what the silent portal shows).
+    constexpr int kAnswersMs = 30'000;
     PrivateSessionBus bus;
     if (bus.address().isEmpty())
         GTEST_SKIP() << "dbus-daemon is not installed (scripts/install adds it)";
@@ -43,11 +46,11 @@ TEST(DialogPlatformTheme, APortalCountsOnlyWhenItRunsAndServesItsFileChooser)
         const QDBusConnection program =
             QDBusConnection::connectToBus(bus.address(), QStringLiteral("ledra-dialog-program"));
         ASSERT_TRUE(portalSide.isConnected() && program.isConnected());
-        EXPECT_FALSE(portalFileChooserRuns(program)) << "no portal on the bus";
+        EXPECT_FALSE(portalFileChooserRuns(program, kAnswersMs)) << "no portal on the bus";
 
         FakeDesktopPortal withoutChooser(portalSide);
         ASSERT_TRUE(withoutChooser.serve());
-        EXPECT_FALSE(portalFileChooserRuns(program)) << "a portal whose backends choose no files";
+        EXPECT_FALSE(portalFileChooserRuns(program, kAnswersMs)) << "a portal whose backends choose no files";
         withoutChooser.leave();
 
         // Registered but silent: the start does not wait for it beyond its short bound.
@@ -61,7 +64,7 @@ TEST(DialogPlatformTheme, APortalCountsOnlyWhenItRunsAndServesItsFileChooser)
         FakeDesktopPortal portal(portalSide);
         portal.fileChooserVersion = 3;
         ASSERT_TRUE(portal.serve());
-        EXPECT_TRUE(portalFileChooserRuns(program));
+        EXPECT_TRUE(portalFileChooserRuns(program, kAnswersMs));
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("ledra-dialog-portal"));
     QDBusConnection::disconnectFromBus(QStringLiteral("ledra-dialog-program"));

@@ -45,10 +45,10 @@ public:
                                              : QStringLiteral("<servicedir>%1</servicedir>").arg(serviceFolder))
                 .toUtf8());
         config.close();
-        m_address = QString::fromStdString(
-            m_daemon.start(QFile::encodeName(daemon).toStdString(),
-                           {"--config-file=" + QFile::encodeName(config.fileName()).toStdString(), "--nofork",
-                            "--print-address={fd}"}));
+        m_address = QString::fromStdString(m_daemon.start(
+            QFile::encodeName(daemon).toStdString(),
+            {"--config-file=" + QFile::encodeName(config.fileName()).toStdString(), "--nofork", "--print-address={fd}"},
+            QFile::encodeName(m_dir.filePath(QStringLiteral("daemon.log"))).toStdString()));
     }
 
     // Empty when the bus did not start (dbus-daemon missing).

@@ -5,7 +5,11 @@
 // Started before the application object exists, it points Qt Multimedia and GStreamer at
 // itself through PULSE_SERVER, so that the test records and plays real files on a machine
 // without sound hardware and never touches the user's own sound server. The server runs in
-// a folder of its own (its home, runtime folder and socket) and ends with the program.
+// a folder of its own (its home, runtime folder and socket), writes what it says to a log
+// there (never to the test's output, which ctest reads to its end), and ends with the program,
+// also when the program is killed.
+
+#include "support/ready_line_program.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -49,10 +53,19 @@ public:
         return instance() ? instance()->m_skipReason : QStringLiteral("no sound server started");
     }
 
+    // Stalls the server (it is stopped, as a sound server that hangs: its clients hear nothing
+    // more and get no answer), or lets it go on again.
+    static void stall(bool stalled)
+    {
+        if (PrivateSoundServer *server = instance(); server && server->m_pid > 0)
+            ::kill(server->m_pid, stalled ? SIGSTOP : SIGCONT);
+    }
+
     ~PrivateSoundServer()
     {
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
+            ::kill(m_pid, SIGCONT);
             ::waitpid(m_pid, nullptr, 0);
         }
         if (!m_folder.isEmpty())
@@ -124,9 +137,14 @@ private:
         const std::string program = pulseaudio.toStdString();
         const std::string scriptArg = "--file=" + script.toStdString();
         const std::string logArg = "--log-target=file:" + m_folder.toStdString() + "/server.log";
+        const std::string outputFile = m_folder.toStdString() + "/server.out";
         const QByteArray home = m_folder.toLocal8Bit();
+        const pid_t parent = ::getpid();
         m_pid = ::fork();
         if (m_pid == 0) {
+            // Killed with the test (a stalled server takes no other signal), and what it prints
+            // goes to its folder, not to the test's output.
+            becomeTestHelper(parent, outputFile, SIGKILL);
             // The server's own files stay in the folder; it registers on no session bus.
             ::setenv("HOME", home.constData(), 1);
             ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);

@@ -630,7 +630,7 @@ ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &
 {
     return applyBackupStrategy(connection, bundle, strategy,
                                RestoredPaths([&restored]() -> const QHash<qint64, QString> & { return restored; }), now,
-                               ownArchive);
+                               BackupOrigin::sameAccount, ownArchive);
 }
 
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,

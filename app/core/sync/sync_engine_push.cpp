@@ -308,7 +308,9 @@ QFuture<void> SyncEngine::keepApartBeforePush(std::shared_ptr<PushRun> push, qui
                       reloadStagesCache(session);
                   QStringList sent = push->read.documents.keys();
                   sent.removeAll(kDeletedLogKey);
-                  return readOutgoing(m_deps.db, sent).then([push](const OutgoingRead &read) { push->read = read; });
+                  return readOutgoing(m_deps.db, sent, meta()).then([push](const OutgoingRead &read) {
+                      push->read = read;
+                  });
               })
         .unwrap();
 }

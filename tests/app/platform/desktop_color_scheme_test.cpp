@@ -8,6 +8,8 @@
 #include "support/wait_for.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -143,17 +145,26 @@ TEST_F(DesktopColorSchemeBus, APortalWithoutReadOneIsReadThroughRead)
     EXPECT_EQ(scheme.prefersDark(), true);
 }
 
-// A hung portal holds nothing: the scheme is made at once, GTK_THEME decides meanwhile, and
-// the portal is asked once.
+// A hung portal holds nothing: the scheme is made at once with its question still open (the
+// scheme keeps it; nobody waits for it), GTK_THEME decides meanwhile, the portal is asked once,
+// and a change it announces meanwhile is followed at once.
 TEST_F(DesktopColorSchemeBus, APortalThatDoesNotAnswerIsAskedOnceAndHoldsNothing)
 {
     portal->answers = false;
     ASSERT_TRUE(portal->serve());
     DesktopColorScheme scheme(programSide, QStringLiteral("Adwaita:dark"));
+    const QPointer<QDBusPendingCallWatcher> question = scheme.findChild<QDBusPendingCallWatcher *>();
+    ASSERT_TRUE(question) << "the scheme waited for its question";
+    EXPECT_FALSE(question->isFinished());
     EXPECT_EQ(scheme.portalValue(), std::nullopt);
     EXPECT_EQ(scheme.prefersDark(), true);
     ASSERT_TRUE(spinUntil([&] { return portal->settingsQuestions.load() == 1; }));
     EXPECT_EQ(scheme.portalValue(), std::nullopt);
+
+    portal->switchColorScheme(2);
+    ASSERT_TRUE(spinUntil([&] { return scheme.portalValue() == 2u; }));
+    EXPECT_EQ(scheme.prefersDark(), false);
+    EXPECT_EQ(portal->settingsQuestions.load(), 1);
 }
 
 // A portal slower than any start allowance: the program has not waited for it, and takes its

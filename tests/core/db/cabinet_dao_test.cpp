@@ -428,6 +428,19 @@ TEST_F(CabinetDaoTest, ANewFileIsInsertedIntoItsFolderInOneWrite)
                                   {QStringLiteral("fl-gone"), false, std::nullopt},
                                   {QStringLiteral("fl-never"), false, std::nullopt},
                                   {kRoot, true, kRoot}};
+    // Every folder a file is written with, as the connection writes it (an insert, a move), and
+    // what the root's watchers are shown meanwhile.
+    job([](SqlConnection &c) {
+        c.execute(QStringLiteral("CREATE TEMP TABLE folder_writes(file_id INTEGER, folder_id TEXT)"));
+        for (const char *write : {"INSERT", "UPDATE OF folder_id"})
+            c.execute(QStringLiteral("CREATE TEMP TRIGGER \"record %1\" AFTER %1 ON attachments BEGIN "
+                                     "INSERT INTO folder_writes VALUES (NEW.id, NEW.folder_id); END")
+                          .arg(QLatin1String(write)));
+    });
+    StreamRecorder<std::vector<Attachment>> root(dao.watchFolderFiles(kRoot));
+    root.waitForValues(1);
+    qint64 filedInFolder = 0;
+    qint64 last = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         const auto [id, filed] =
@@ -436,7 +449,24 @@ TEST_F(CabinetDaoTest, ANewFileIsInsertedIntoItsFolderInOneWrite)
         EXPECT_EQ(file(id).folderId(), c.storedFolder);
         EXPECT_EQ(file(id).name(), QStringLiteral("扫描件.pdf"));
         EXPECT_EQ(file(id).createdAt(), kBefore);
+        if (c.folder == QStringLiteral("fl-kept"))
+            filedInFolder = id;
+        last = id;
     }
+    // The last file went into the root: once the watch shows it, it has shown every write before.
+    ASSERT_TRUE(spinUntil([&] {
+        const std::vector<qint64> ids = sortedIdsOf(root.last());
+        return std::find(ids.cbegin(), ids.cend(), last) != ids.cend();
+    }));
+    for (const std::vector<Attachment> &shown : root.values()) {
+        const std::vector<qint64> ids = sortedIdsOf(shown);
+        EXPECT_EQ(std::find(ids.cbegin(), ids.cend(), filedInFolder), ids.cend()) << "the root showed the filed file";
+    }
+    const std::vector<SqlRow> writes = job([filedInFolder](SqlConnection &c) {
+        return c.select(QStringLiteral("SELECT folder_id FROM folder_writes WHERE file_id = ?"), {filedInFolder});
+    });
+    ASSERT_EQ(writes.size(), 1u) << "the filed file was written more than once";
+    EXPECT_EQ(writes.front().optText(QStringLiteral("folder_id")), QStringLiteral("fl-kept"));
 }
 
 TEST_F(CabinetDaoTest, SettingOrClearingADueDateMakesItManualAndClearsDoneAndIgnored)

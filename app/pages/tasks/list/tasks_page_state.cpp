@@ -11,22 +11,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-// The palette colour of a menu entry's tone.
-QColor toneColor(const AppPalette &palette, const QString &tone)
-{
-    if (tone == QLatin1String("green"))
-        return palette.success;
-    if (tone == QLatin1String("orange"))
-        return palette.warning;
-    if (tone == QLatin1String("red"))
-        return palette.danger;
-    return palette.primary;
-}
-
-}  // namespace
-
 TasksPageState::TasksPageState(QObject *parent) : QObject(parent), m_now(QDateTime::currentDateTime()) {}
 
 TasksPageState::~TasksPageState()
@@ -193,7 +177,7 @@ RadialMenuSession *TasksPageState::openMenu(qint64 id, qreal x, qreal y, qreal w
     for (const RowMenuEntry &entry : menu.entries) {
         QPointer<TasksPageState> page(this);
         items.append(
-            {entry.id, entry.label, entry.icon, toneColor(m_palette, entry.tone), [page, entryId = entry.id, id, menu] {
+            {entry.id, entry.label, entry.icon, m_palette.toneColor(entry.tone), [page, entryId = entry.id, id, menu] {
                  if (page)
                      page->runEntry(entryId, id, menu);
              }});

@@ -396,6 +396,10 @@ TEST_F(DocToolsTest, ThePanelShowsTheBuiltInsUntilAStoredListAndSavesTheWholeLis
     panel.removeTemplate(QStringLiteral("builtin-sign-sheet"));
     panel.removeTemplate(added.id);
     ASSERT_TRUE(spinUntil([&] { return panel.empty(); }));
+    // Every edit says how it went once its write is done, which may come after the list shows
+    // it: two saves and six removals.
+    const qsizetype removals = builtinDocTemplates().size() + 2;
+    ASSERT_TRUE(spinUntil([&] { return toasts->size() == 2 + removals; })) << toasts->join(u'\n').toStdString();
     EXPECT_EQ(toasts->last(), QStringLiteral("已删除「例会通知」"));
     // A stored empty list is shown as such, never replaced by the built-ins.
     DocTemplatePanelState again;

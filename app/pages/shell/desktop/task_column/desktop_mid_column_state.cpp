@@ -7,21 +7,6 @@
 #include "providers/provider_container.h"
 #include "providers/task_row_changes.h"
 
-namespace {
-
-QColor toneColor(const AppPalette &palette, const QString &tone)
-{
-    if (tone == QLatin1String("green"))
-        return palette.success;
-    if (tone == QLatin1String("orange"))
-        return palette.warning;
-    if (tone == QLatin1String("red"))
-        return palette.danger;
-    return palette.primary;
-}
-
-}  // namespace
-
 DesktopMidColumnState::DesktopMidColumnState(QObject *parent)
     : QObject(parent), m_model(this), m_runs(this), m_now(QDateTime::currentDateTime()), m_palette(AppPalette::light())
 {
@@ -214,7 +199,7 @@ RadialMenuSession *DesktopMidColumnState::openMenu(double id, qreal x, qreal y, 
     QList<RadialActionItem> items;
     for (const RowMenuEntry &entry : entries) {
         QPointer<DesktopMidColumnState> self(this);
-        items.append({entry.id, entry.label, entry.icon, toneColor(m_palette, entry.tone),
+        items.append({entry.id, entry.label, entry.icon, m_palette.toneColor(entry.tone),
                       [self, entryId = entry.id, taskId, open, done, all] {
                           if (self)
                               self->runEntry(entryId, taskId, open, done, all);
