@@ -74,10 +74,9 @@ TaskReadTimes timeTaskReads(const QString &databaseFile)
     for (int round = 0; round <= kRounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        // Waits without the event loop, whose polling would add to the time.
-        QFuture<std::vector<Task>> reading = database.taskDao().getActiveTasks();
-        reading.waitForFinished();
-        const size_t count = reading.result().size();
+        // The result is handed back through this thread's event loop (see AppDatabase::run), so
+        // the wait runs it; its polling adds a little to the time.
+        const size_t count = waitFor(database.taskDao().getActiveTasks()).size();
         Q_UNUSED(count);
         if (round > 0)
             app.push_back(double(timer.nsecsElapsed()) / 1e6);

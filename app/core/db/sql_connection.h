@@ -26,7 +26,9 @@ class Clock;
 // The current row of a query being stepped through, read in place by column index (no copy
 // of the row is made). Valid only inside the callback of SqlConnection::forEachRow that
 // receives it. The typed reads follow SqlRow's rules and throw the same errors; an index past
-// the last column throws SqlError too.
+// the last column throws SqlError too. A short text that earlier rows of the same query held
+// in the same column (a category, a department, a status name) is handed out as the string
+// made for them, so the rows that keep it share one copy.
 class SqlResultRow
 {
 public:
@@ -48,8 +50,31 @@ private:
     int typeOf(int column) const;
     [[noreturn]] void wrongType(int column, const char *expected) const;
 
+    // The last few short texts of each column, by their UTF-8 bytes.
+    class RepeatedTexts
+    {
+    public:
+        QString textOf(int column, QByteArrayView utf8);
+
+    private:
+        struct Kept
+        {
+            QByteArray utf8;
+            QString text;
+        };
+        struct Column
+        {
+            QVarLengthArray<Kept, 8> kept;
+            qsizetype next = 0;
+            int hits = 0;
+            int misses = 0;
+        };
+        std::vector<Column> m_columns;
+    };
+
     sqlite3_stmt *m_statement;
     int m_size;
+    mutable RepeatedTexts m_repeated;
 };
 
 // One SQLite connection. Every statement binds its values as parameters; only names from

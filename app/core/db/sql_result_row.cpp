@@ -54,12 +54,50 @@ double SqlResultRow::real(int column) const
     }
 }
 
+namespace {
+
+// Longer texts are rarely repeated (names, remarks, JSON) and are made each time.
+constexpr qsizetype kRepeatedTextBytes = 32;
+constexpr qsizetype kKeptTexts = 8;
+// A column whose texts are mostly new after this many reads (codes, times) is no longer looked
+// at: its texts are made each time, as they would be anyway.
+constexpr int kTrialReads = 64;
+
+}  // namespace
+
+QString SqlResultRow::RepeatedTexts::textOf(int column, QByteArrayView utf8)
+{
+    if (size_t(column) >= m_columns.size())
+        m_columns.resize(size_t(column) + 1);
+    Column &texts = m_columns[size_t(column)];
+    if (texts.misses >= kTrialReads && texts.hits < texts.misses)
+        return QString::fromUtf8(utf8);
+    for (const Kept &kept : texts.kept) {
+        if (kept.utf8 == utf8) {
+            ++texts.hits;
+            return kept.text;
+        }
+    }
+    ++texts.misses;
+    Kept made{utf8.toByteArray(), QString::fromUtf8(utf8)};
+    if (texts.kept.size() < kKeptTexts) {
+        texts.kept.append(made);
+    } else {
+        texts.kept[texts.next] = made;
+        texts.next = (texts.next + 1) % kKeptTexts;
+    }
+    return made.text;
+}
+
 QString SqlResultRow::text(int column) const
 {
     if (typeOf(column) != SQLITE_TEXT)
         wrongType(column, "a text");
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
-                             sqlite3_column_bytes(m_statement, column));
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    const qsizetype bytes = sqlite3_column_bytes(m_statement, column);
+    if (bytes == 0 || bytes > kRepeatedTextBytes)
+        return QString::fromUtf8(utf8, bytes);
+    return m_repeated.textOf(column, QByteArrayView(utf8, bytes));
 }
 
 QByteArray SqlResultRow::blob(int column) const

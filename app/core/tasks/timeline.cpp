@@ -3,6 +3,7 @@
 #include "core/categories/category_colors.h"
 #include "core/models/checklist_item.h"
 #include "core/utils/date_utils.h"
+#include "core/utils/shared_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -12,18 +13,32 @@ namespace {
 
 const QString kSeparator = QStringLiteral(" · ");
 
+// The row texts that many tasks have alike (registration days, departments, categories,
+// deadline texts), one string each for all the rows that this thread makes: 10,000 rows then
+// hold a few hundred such strings instead of 40,000. A remark is the task's own and is not kept.
+QString sharedRowText(const QString &text)
+{
+    thread_local SharedTexts texts;
+    return texts.share(text);
+}
+
 QList<SubPart> metaParts(const Task &task)
 {
-    QList<SubPart> parts{{QStringLiteral("登记 ") + fmtMd(task.createdAt()), false, std::nullopt}};
     const QString department = task.department().value_or(QString()).trimmed();
+    const QString category = task.category().trimmed();
+    const bool showsCategory = !category.isEmpty() && category != QStringLiteral("任务");
+    QList<SubPart> parts;
+    // Made at its final size: each row keeps its list for as long as it is shown.
+    parts.reserve(1 + qsizetype(!department.isEmpty()) + qsizetype(!task.remark().isEmpty())
+                  + qsizetype(showsCategory));
+    parts.append({sharedRowText(QStringLiteral("登记 ") + fmtMd(task.createdAt())), false, std::nullopt});
     if (!department.isEmpty())
-        parts.append({kSeparator + department, false, std::nullopt});
+        parts.append({sharedRowText(kSeparator + department), false, std::nullopt});
     // The remark is shown as stored: a remark of blanks still gives a part.
     if (!task.remark().isEmpty())
         parts.append({kSeparator + task.remark(), false, std::nullopt});
-    const QString category = task.category().trimmed();
-    if (!category.isEmpty() && category != QStringLiteral("任务"))
-        parts.append({kSeparator + category, false, categoryColorOf(category)});
+    if (showsCategory)
+        parts.append({sharedRowText(kSeparator + category), false, categoryColorOf(category)});
     return parts;
 }
 
@@ -34,7 +49,7 @@ TaskLineItem toLineItem(const Task &task, TimelineBucket bucket, const QDateTime
     TaskLineFields item;
     item.id = task.id();
     item.title = task.name();
-    item.when = whenOverride.value_or(whenText(task.deadline(), now));
+    item.when = sharedRowText(whenOverride ? *whenOverride : whenText(task.deadline(), now));
     item.bucket = bucket;
     item.time = task.status() == TaskStatus::done && task.completedAt() ? *task.completedAt() : task.deadline();
     item.parts = metaParts(task);
@@ -42,7 +57,7 @@ TaskLineItem toLineItem(const Task &task, TimelineBucket bucket, const QDateTime
 
     const QList<ChecklistItem> checklist = ChecklistItem::listFromJson(task.checklist());
     if (const std::optional<ChecklistSummary> summary = ChecklistItem::summary(checklist)) {
-        item.checklistSummary = QStringLiteral("子任务 %1/%2").arg(summary->done).arg(summary->total);
+        item.checklistSummary = sharedRowText(QStringLiteral("子任务 %1/%2").arg(summary->done).arg(summary->total));
         item.checklistAllDone = summary->done == summary->total;
         QStringList texts;
         for (const ChecklistItem &entry : checklist)

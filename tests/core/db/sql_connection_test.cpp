@@ -154,3 +154,57 @@ TEST_F(SqlConnectionTest, RepeatedWritesOfEveryShapeWriteWhatTheyAreGiven)
         EXPECT_EQ(db.takeTouchedTables(), QSet<QString>{archive.name});
     }
 }
+
+TEST_F(SqlConnectionTest, TextsReadRowByRowComeBackAsStoredAndRepeatedShortTextsShareOneString)
+{
+    // Short texts that repeat (more kinds than are kept at once, CJK among them), texts longer
+    // than the repeated ones, an empty text and NULL, interleaved, and a column of texts that
+    // are all different: every value must come back as it was stored.
+    const QStringList kinds{QStringLiteral("办公室"), QStringLiteral("综合科"), QStringLiteral("财务科"),
+                            QStringLiteral("a"),      QStringLiteral("b"),      QStringLiteral("c"),
+                            QStringLiteral("d"),      QStringLiteral("e"),      QStringLiteral("f"),
+                            QStringLiteral("g"),      QStringLiteral("h"),      QStringLiteral("ab")};
+    const QString longText = QStringLiteral("一段比三十二个字节更长的备注文字，每次都要重新读出");
+    db.execute(QStringLiteral("CREATE TABLE texts (id INTEGER PRIMARY KEY, body TEXT)"));
+    std::vector<std::optional<QString>> stored;
+    db.transaction([&] {
+        for (int i = 0; i < 300; ++i) {
+            std::optional<QString> body = kinds[(i * 7) % kinds.size()];
+            if (i % 11 == 0)
+                body = longText + QString::number(i);
+            else if (i % 13 == 0)
+                body = QString(QLatin1String(""));
+            else if (i % 17 == 0)
+                body = std::nullopt;
+            stored.push_back(body);
+            db.execute(QStringLiteral("INSERT INTO texts (id, body) VALUES (?, ?)"),
+                       {qint64(i + 1), body ? SqlValue(*body) : SqlValue(nullptr)});
+        }
+    });
+    std::vector<std::optional<QString>> read;
+    QStringList codes;
+    db.forEachRow(QStringLiteral("SELECT body, 'code-' || id AS code FROM texts ORDER BY id"), {},
+                  [&](const SqlResultRow &row) {
+                      read.push_back(row.optText(0));
+                      codes << row.text(1);
+                  });
+    ASSERT_EQ(read.size(), stored.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(read[i], stored[i]) << "row " << i + 1;
+        EXPECT_EQ(codes[qsizetype(i)], QStringLiteral("code-%1").arg(i + 1));
+    }
+
+    // Three departments over many rows: the rows hold three strings, not one each.
+    db.execute(QStringLiteral("DELETE FROM texts"));
+    db.transaction([&] {
+        for (int i = 0; i < 60; ++i)
+            db.execute(QStringLiteral("INSERT INTO texts (id, body) VALUES (?, ?)"), {qint64(i + 1), kinds[i % 3]});
+    });
+    QStringList held;
+    db.forEachRow(QStringLiteral("SELECT body FROM texts"), {}, [&](const SqlResultRow &row) { held << row.text(0); });
+    QSet<const QChar *> storage;
+    for (const QString &text : held)
+        storage.insert(text.constData());
+    EXPECT_EQ(held.size(), 60);
+    EXPECT_EQ(storage.size(), 3);
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace {
@@ -174,6 +175,37 @@ TEST(TimelineRows, ChipsFollowTrimmingAndTheDefaultCategoryRule)
     ASSERT_EQ(meeting.parts().size(), 2);
     EXPECT_EQ(meeting.parts()[1].color, QColor::fromRgba(0xFF0A84FF));
     EXPECT_EQ(meeting.parts()[0].color, std::nullopt);
+}
+
+TEST(TimelineRows, RowsWithTheSameTextsHoldOneStringOfEachAndARemarkOfTheirOwn)
+{
+    // Many tasks of one department and category registered on one day, due the same day, each
+    // with its own remark: the rows share those texts, and each keeps its own remark.
+    std::vector<Task> tasks;
+    for (qint64 id = 1; id <= 40; ++id)
+        tasks.push_back(taskRow({.id = id,
+                                 .category = u8("会议"),
+                                 .deadline = localAt("2026-03-09 17:30"),
+                                 .remark = u8("备注 %1").arg(id),
+                                 .department = u8("办公室"),
+                                 .createdAt = localAt("2026-03-01 08:00")}));
+    const QList<TimelineGroupData> groups = buildTimelineGroups(tasks, kTimelineNow, {}, std::nullopt);
+    ASSERT_EQ(groups.size(), 1);
+    ASSERT_EQ(groups[0].items.size(), 40);
+    QSet<const QChar *> whens;
+    std::array<QSet<const QChar *>, 4> parts;
+    for (const TaskLineItem &row : groups[0].items) {
+        EXPECT_EQ(chipTexts(row),
+                  (QStringList{u8("登记 03-01"), u8(" · 办公室"), u8(" · 备注 %1").arg(row.id()), u8(" · 会议")}));
+        whens.insert(row.when().constData());
+        for (size_t at = 0; at < parts.size(); ++at)
+            parts[at].insert(row.parts()[qsizetype(at)].text.constData());
+    }
+    EXPECT_EQ(whens.size(), 1);
+    EXPECT_EQ(parts[0].size(), 1);
+    EXPECT_EQ(parts[1].size(), 1);
+    EXPECT_EQ(parts[2].size(), 40);
+    EXPECT_EQ(parts[3].size(), 1);
 }
 
 TEST(TimelineRows, ChecklistSummaryAppearsOnlyWithItems)

@@ -40,15 +40,38 @@ void TasksPageState::componentComplete()
 
 void TasksPageState::setListedRows(const QList<TimelineGroupData> &groups)
 {
-    m_statuses.clear();
-    m_deadlines.clear();
-    for (const TimelineGroupData &group : groups) {
+    m_listed = groups;
+}
+
+const TaskLineItem *TasksPageState::listedRow(qint64 id) const
+{
+    for (const TimelineGroupData &group : m_listed) {
         for (const TaskLineItem &item : group.items) {
-            m_statuses.insert(item.id(), item.status());
-            // The row's time is the deadline of a task that is not done.
-            m_deadlines.insert(item.id(), item.time());
+            if (item.id() == id)
+                return &item;
         }
     }
+    return nullptr;
+}
+
+QDateTime TasksPageState::listedTime(qint64 id) const
+{
+    // The row's time is the deadline of a task that is not done.
+    const TaskLineItem *row = listedRow(id);
+    return row ? row->time() : m_now;
+}
+
+QHash<qint64, TaskStatus> TasksPageState::listedStatuses(const QList<qint64> &ids) const
+{
+    const QSet<qint64> wanted(ids.cbegin(), ids.cend());
+    QHash<qint64, TaskStatus> statuses;
+    for (const TimelineGroupData &group : m_listed) {
+        for (const TaskLineItem &item : group.items) {
+            if (wanted.contains(item.id()))
+                statuses.insert(item.id(), item.status());
+        }
+    }
+    return statuses;
 }
 
 TaskDao *TasksPageState::dao() const
@@ -162,7 +185,9 @@ bool TasksPageState::leaveSelectMode()
 
 RowMenu TasksPageState::menuFor(qint64 id) const
 {
-    return buildRowMenu(id, m_selectMode, m_selected, m_statuses);
+    QList<qint64> asked = m_selected;
+    asked.append(id);
+    return buildRowMenu(id, m_selectMode, m_selected, listedStatuses(asked));
 }
 
 RadialMenuSession *TasksPageState::openMenu(qint64 id, qreal x, qreal y, qreal windowWidth, qreal windowHeight,
@@ -227,7 +252,7 @@ void TasksPageState::runEntry(const QString &entryId, qint64 pressedId, const Ro
     else if (entryId == QLatin1String("undo_done"))
         runResume(menu.doneTargets);
     else if (entryId == QLatin1String("postpone"))
-        emit postponeRequested(pressedId, m_deadlines.value(pressedId, m_now), m_now);
+        emit postponeRequested(pressedId, listedTime(pressedId), m_now);
     else if (entryId == QLatin1String("select"))
         enterSelectMode(pressedId);
     else if (entryId == QLatin1String("share"))
@@ -317,7 +342,8 @@ void TasksPageState::postponeTo(qint64 id, const QDateTime &deadline)
 
 void TasksPageState::toggleDone(qint64 id)
 {
-    if (m_statuses.value(id, TaskStatus::progress) == TaskStatus::done)
+    const TaskLineItem *row = listedRow(id);
+    if (row && row->status() == TaskStatus::done)
         runResume({id});
     else
         runComplete({id});

@@ -61,6 +61,12 @@ public:
     void componentComplete() override;
     // The rows of the timeline (what the menu splits its targets by).
     void setListedRows(const QList<TimelineGroupData> &groups);
+    // The listed row of task `id`, or null.
+    const TaskLineItem *listedRow(qint64 id) const;
+    // The time of the listed row of task `id`, now when none is listed.
+    QDateTime listedTime(qint64 id) const;
+    // The statuses of those of `ids` that are listed.
+    QHash<qint64, TaskStatus> listedStatuses(const QList<qint64> &ids) const;
 
     bool selectMode() const { return m_selectMode; }
     const QList<qint64> &selectedIds() const { return m_selected; }
@@ -158,7 +164,8 @@ private:
     std::optional<qint64> m_anchor;
     QList<qint64> m_visible;
     QList<qint64> m_eventShareQueue;
-    QHash<qint64, TaskStatus> m_statuses;
-    QHash<qint64, QDateTime> m_deadlines;
+    // The timeline's rows, shared with the list that shows them; looked through by id when a
+    // row is tapped or pressed, rather than kept in tables of every task.
+    QList<TimelineGroupData> m_listed;
     QPointer<RadialMenuSession> m_pressMenu;
 };
