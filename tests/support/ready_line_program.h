@@ -72,28 +72,6 @@ public:
 
     // Runs `program` with the arguments and returns at once, for a program that says nothing
     // when it is ready (the caller looks for what it makes); `closeInChild` is a descriptor the
-    // program does not get.
-    void launch(const std::string &program, const std::vector<std::string> &arguments, int closeInChild = -1)
-    {
-        std::vector<std::string> words{program};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char *> argv;
-        for (std::string &word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            if (closeInChild >= 0)
-                ::close(closeInChild);
-            // Ends with the test even when the test is killed.
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-    }
-
-    // Runs `program` with the arguments and returns at once, for a program that says nothing
-    // when it is ready (the caller looks for what it makes); `closeInChild` is a descriptor the
     // program does not get. Its output is appended to the file `log`.
     void launch(const std::string &program, const std::vector<std::string> &arguments, int closeInChild = -1,
                 const std::string &log = "/dev/null")
