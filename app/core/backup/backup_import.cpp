@@ -358,13 +358,14 @@ private:
         }
     }
 
-    // A record the import writes is the latest write of it here: it takes a time past every
-    // version of it this device holds, held or sent (another device may hold it, and one
-    // copy with an older time or the same would lose to it or be taken for it), past the
-    // removals of it known to have reached the service (the next pull would remove it again,
-    // on every device) and past its removal here not yet sent. The archive's time stays when
-    // it is later, or when it is the very version the row held. It still gives way to an
-    // edit made elsewhere afterwards.
+    // A record the import brings back after a removal (one known to have reached the service,
+    // or this device's own not yet sent) is the latest write of it here: it takes a time past
+    // every version of it this device holds, held or sent (another device may hold it, and one
+    // copy with an older time or the same would lose to it or be taken for it), and past that
+    // removal (the next pull would remove it again, on every device). The archive's time stays
+    // when it is later, or when it is the very version the row held. It still gives way to an
+    // edit made elsewhere afterwards. Any other record the import writes is a copy of the
+    // archive's version and keeps its time.
     void outliveWhatWasHeld()
     {
         if (restoredRecords.isEmpty())
@@ -377,10 +378,15 @@ private:
             if (!row)
                 continue;
             const qint64 written = row->integer(QStringLiteral("updated_at"));
-            qint64 floor = heldTimes.value(table).value(id, 0);
-            if (const auto removal = removals.constFind({kind, id}); removal != removals.cend())
+            const auto removal = removals.constFind({kind, id});
+            const qint64 unsent = unsentRemovals.value({kind, id}, 0);
+            // A record the device holds and the archive holds an older version of is a copy of
+            // that version: it keeps its time, and a newer version elsewhere still wins.
+            if (removal == removals.cend() && unsent == 0)
+                continue;
+            qint64 floor = std::max(heldTimes.value(table).value(id, 0), unsent);
+            if (removal != removals.cend())
                 floor = std::max(floor, *removal / 1000);
-            floor = std::max(floor, unsentRemovals.value({kind, id}, 0));
             const auto held = rowTimes.value(table).constFind(id);
             const bool sameVersion = held != rowTimes.value(table).cend() && *held == written && floor == written;
             if (written > floor || sameVersion)

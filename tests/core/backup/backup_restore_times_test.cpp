@@ -73,7 +73,7 @@ TEST_F(BackupRestoreTimesTest, twoRestoresOfATaskAfterItsRemovalReachedTheServic
 
 // The device pulled a version five seconds ahead of its clock (another device's clock runs
 // fast); an overwrite puts back the archive's older copy; the clock still stands behind.
-TEST_F(BackupRestoreTimesTest, anImportedCopyAndTheEditAfterItRisePastTheVersionItReplaced)
+TEST_F(BackupRestoreTimesTest, anEditAfterAnImportedCopyRisesPastTheVersionTheCopyReplaced)
 {
     const qint64 id = addTask();
     const QString archive = exportNow();
@@ -84,7 +84,9 @@ TEST_F(BackupRestoreTimesTest, anImportedCopyAndTheEditAfterItRisePastTheVersion
     }));
     waitFor(device.service.apply(archive, ImportStrategy::overwrite));
     EXPECT_EQ(waitFor(dao().getById(id))->name(), QStringLiteral("原稿"));
-    EXPECT_GT(timeOf(id), at(5)) << "the import's copy";
+    // A copy of the archive's older version, not a restore after a removal: it keeps its time,
+    // so the newer version the service holds still wins at the next pull.
+    EXPECT_LT(timeOf(id), at(5)) << "the import's copy";
 
     clock.setNow(at(-30));
     waitFor(dao().saveName(id, QStringLiteral("导入后改")));
