@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -79,12 +80,43 @@ bool removalsWaitFor(SqlConnection &c, const QString &group, const QString &modu
         .has_value();
 }
 
-// The rows of the table (of the module, when one is named) that the document's records (id to
-// update time in whole seconds, or nothing when the record has none) lack or hold older.
-int rowsAheadOf(SqlConnection &c, const QString &table, const QString &module,
-                const QHash<qint64, std::optional<qint64>> &documentTimes)
+// What a document's attachment record holds of the fields no edit stamps: its upload address
+// (whether it has one), open count and last open time in whole seconds.
+struct CarriedFields
 {
-    QString sql = QStringLiteral("SELECT id, updated_at FROM %1").arg(quoteIdentifier(table));
+    bool hasAddress = false;
+    qint64 opens = 0;
+    std::optional<qint64> lastOpen;
+};
+using CarriedById = QHash<qint64, CarriedFields>;
+
+CarriedFields carriedFieldsOf(const AttachmentsCompanion &record)
+{
+    const std::optional<QString> address = record.remoteUrl.optional();
+    const std::optional<QDateTime> lastOpen = record.lastOpenAt.optional();
+    return {address && !address->isEmpty(), record.opens.optional().value_or(0),
+            lastOpen ? std::optional<qint64>(toUnixSeconds(*lastOpen)) : std::nullopt};
+}
+
+// Whether an attachment row holds an address, open count or last open that its document's
+// record lacks (one carried onto the record from this device's own copy).
+bool carriesNewsFor(const SqlResultRow &row, const CarriedFields &record)
+{
+    const bool hasAddress = !row.isNull(2) && !row.text(2).isEmpty();
+    const bool laterOpen = !row.isNull(4) && (!record.lastOpen || row.integer(4) > *record.lastOpen);
+    return (hasAddress && !record.hasAddress) || row.integer(3) > record.opens || laterOpen;
+}
+
+// The rows of the table (of the module, when one is named) that the document's records (id to
+// update time in whole seconds, or nothing when the record has none) lack or hold older; with
+// the attachments' carried fields, also the rows that hold an address, open count or last open
+// their record lacks.
+int rowsAheadOf(SqlConnection &c, const QString &table, const QString &module,
+                const QHash<qint64, std::optional<qint64>> &documentTimes, const CarriedById *carried = nullptr)
+{
+    QString sql =
+        QStringLiteral("SELECT id, updated_at%1 FROM %2")
+            .arg(carried ? QStringLiteral(", remote_url, opens, last_open_at") : QString(), quoteIdentifier(table));
     SqlParams params;
     if (!module.isEmpty()) {
         sql += QStringLiteral(" WHERE module = ?");
@@ -93,7 +125,14 @@ int rowsAheadOf(SqlConnection &c, const QString &table, const QString &module,
     int ahead = 0;
     c.forEachRow(sql, params, [&](const SqlResultRow &row) {
         const auto found = documentTimes.constFind(row.integer(0));
-        if (found == documentTimes.cend() || found->value_or(std::numeric_limits<qint64>::min()) < row.integer(1))
+        if (found == documentTimes.cend() || found->value_or(std::numeric_limits<qint64>::min()) < row.integer(1)) {
+            ++ahead;
+            return;
+        }
+        if (!carried)
+            return;
+        const auto record = carried->constFind(row.integer(0));
+        if (record != carried->cend() && carriesNewsFor(row, *record))
             ++ahead;
     });
     return ahead;
@@ -178,6 +217,9 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
         // Every record the document holds with its time, for holding the table against it.
         QHash<qint64, std::optional<qint64>> documentTimes;
         documentTimes.reserve(qsizetype(elements.size()));
+        // Of attachments, the fields no edit stamps, which a merge carries onto the record.
+        constexpr bool kCarries = std::is_same_v<Companion, AttachmentsCompanion>;
+        CarriedById carried;
         size_t index = 0;
         {
             // What comes from the service is no change of this device's own.
@@ -224,6 +266,8 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
                             else if (!strangerWithTag && !holdsRow(c, Table::schema().name, *id))
                                 strangerWithTag = true;
                         }
+                        if constexpr (kCarries)
+                            carried.insert(*id, carriedFieldsOf(*row));
                         if (write(c, *row, *id, remote.value_or(unknownRemoteUpdatedAt()),
                                   SharedRecords::OnEqualTime::takeDiffering))
                             ++count.written;
@@ -235,7 +279,8 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
             SharedRecords::redrawTagIn(c, otherTags);
             count.tagRedrawn = true;
         }
-        count.aheadOfService = rowsAheadOf(c, Table::schema().name, module, documentTimes);
+        count.aheadOfService =
+            rowsAheadOf(c, Table::schema().name, module, documentTimes, kCarries ? &carried : nullptr);
         count.removalsWaiting = removalsWaitFor(c, group, module);
         if (options.readAfter)
             count.readAfter = options.readAfter(c);

@@ -47,7 +47,9 @@ struct AppliedRecords
     // ApplyOptions::locallyPending said yes.
     bool locallyPending = false;
     // Records of the table (after the document was applied) that the document lacks or holds
-    // in an older version: this device's, which the service has not had.
+    // in an older version, and attachments holding an upload address, open count or last open
+    // that their record lacks (carried onto a newer record from this device's copy): this
+    // device's, which the service has not had.
     int aheadOfService = 0;
     // This device removed records of the document for good and has not pushed that yet.
     bool removalsWaiting = false;

@@ -1962,6 +1962,11 @@ struct ConvergenceCase
 };
 
 constexpr const char *kAllBefore = "all,-sharedTag,-purgeAhead";
+// "all" without the kinds that showed other faults when it was run (imports, two edits in one
+// second, ids from before the id scheme, a shared tag, sign-outs with the service down, the
+// purges, a clock a month ahead): the mix that found an address and an open never sent.
+constexpr const char *kMergedOnly =
+    "all,-import,-importSetAside,-editTwice,-legacyIds,-sharedTag,-signOutFailing,-purge,-purgeAhead,-clockMonth";
 
 // The cases of the test suite; each once ended with a device or the service holding the wrong
 // thing, and passes now.
@@ -1983,6 +1988,11 @@ const ConvergenceCase kSuiteCases[] = {
     {40, 70, kAllBefore, "an upload taken for an edit"},
     {8, 70, kAllBefore, "the settings documents of a merging import taken for no save"},
     {21, 70, kAllBefore, "the settings documents of an overwriting import taken for no save"},
+    {68, 70, "suite", "an edit stored ahead of its clock outranks a later edit elsewhere"},
+    {16, 70, "suite,upload,open", "an open carried onto a newer copy at a push, never sent"},
+    {3, 200, kMergedOnly, "an address and an open carried onto a newer copy at a push, never sent"},
+    {3, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
+    {4, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
 };
 
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
@@ -1997,24 +2007,9 @@ const ConvergenceCase kUnmendedCases[] = {
     {52, 70, "suite", "a restore undone by a removal made before it"},
     {73, 70, "suite", "a restore undone by a removal made before it"},
     {90, 70, "suite", "a restore undone by a removal made before it"},
-    // Two edits of one record within one second, with no push between them, store the second
-    // edit a second ahead of its clock; an edit made on another device in that later second,
-    // after both, then loses to it.
-    {68, 70, "suite", "an edit stored ahead of its clock outranks a later edit elsewhere"},
-    // A device opens an attachment, another edits it, then both push at the same moment: the
-    // first takes the newer copy with its open carried onto it, says synced, and never sends
-    // the open.
-    {16, 70, "suite,upload,open", "an open carried onto a newer copy at a push, never sent"},
-    {3, 200,
-     "all,-import,-importSetAside,-editTwice,-legacyIds,-sharedTag,-signOutFailing,-purge,-purgeAhead,-clockMonth",
-     "an address and an open carried onto a newer copy at a push, never sent"},
     // Two devices hold one id from before the id scheme for two different records: one of the
     // two is gone everywhere.
     {5, 70, "suite,legacyIds", "two records under one id from before the id scheme, one lost"},
-    // A device whose clock runs a month ahead purges, at its start, tasks moved to the recycle
-    // bin minutes before, and the removal reaches every device.
-    {3, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
-    {4, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.

@@ -323,6 +323,59 @@ TEST_F(SyncRecordApplyTest, theTableIsHeldAgainstTheDocumentTheServiceReturned)
     EXPECT_EQ(nameOf(1), QString());
 }
 
+// An address, open count or last open that the row holds and the service's record lacks (this
+// device's own, carried onto a newer record) is something the service has not had.
+TEST_F(SyncRecordApplyTest, anAttachmentCarryingAnAddressOrOpenTheRecordLacksIsAheadOfTheService)
+{
+    const QDateTime lastOpen = kNow.addSecs(-1'800);
+    auto restoreAttachment = [&] {
+        waitFor(db.run([&](SqlConnection &sql) {
+            const SqlConnection::RemoteWriteScope remote(sql);
+            AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("纪要.pdf"), QString());
+            row.id = 5;
+            row.remoteUrl = QStringLiteral("/api/files/a.pdf");
+            row.opens = 2;
+            row.lastOpenAt = lastOpen;
+            row.createdAt = kNow;
+            row.updatedAt = kNow;
+            insertRow(sql, row, SqlConnection::OnConflict::Replace);
+        }));
+    };
+    restoreAttachment();
+    const OrderedJson stored = encodeAttachment(*waitFor(db.taskDao().getAttachment(5)));
+    // The record renamed a minute later elsewhere, with the given address, opens and last open.
+    auto renamedElsewhere = [&](const char *address, int opens, const QDateTime &opened) {
+        OrderedJson record = stored;
+        record["name"] = "改名.pdf";
+        record["updatedAt"] = syncDateText(kNow.addSecs(60)).toStdString();
+        record["remoteUrl"] = address;
+        record["opens"] = opens;
+        record["lastOpenAt"] = syncDateText(opened).toStdString();
+        return QStringLiteral("[%1]").arg(QString::fromStdString(record.dump()));
+    };
+    struct Case
+    {
+        const char *what;
+        QString document;
+        bool ahead;
+    };
+    const Case cases[] = {
+        {"the service holds this version", QStringLiteral("[%1]").arg(QString::fromStdString(stored.dump())), false},
+        {"a newer record with all of them", renamedElsewhere("/api/files/a.pdf", 2, lastOpen), false},
+        {"a newer record with more opens, later", renamedElsewhere("", 3, kNow), true},
+        {"a newer record without the address", renamedElsewhere("", 2, lastOpen), true},
+        {"a newer record with fewer opens", renamedElsewhere("/api/files/a.pdf", 1, lastOpen), true},
+        {"a newer record with an earlier last open", renamedElsewhere("/api/files/a.pdf", 2, lastOpen.addSecs(-60)),
+         true},
+    };
+    for (const Case &c : cases) {
+        restoreAttachment();
+        const AppliedRecords applied = waitFor(applyAttachmentRecords(db, c.document, kNow, {}));
+        EXPECT_EQ(applied.aheadOfService, c.ahead ? 1 : 0) << c.what;
+        EXPECT_EQ(applied.inStep(), !c.ahead) << c.what;
+    }
+}
+
 TEST_F(SyncRecordApplyTest, anOverdueStatusTheClockGaveIsTheSameVersionAsInProgress)
 {
     waitFor(db.run([](SqlConnection &sql) {

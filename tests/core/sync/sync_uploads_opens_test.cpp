@@ -233,4 +233,61 @@ TEST_F(SyncUploadsOpensTest, anUploadOrAnOpenNeverUndoesAnEditElsewhereAndIsKept
     }
 }
 
+// One device uploads or opens the file, the other renames it, and both push at the same
+// moment: the later post is the rename, without the address or the open. The device that made
+// them takes the newer rename with its own address or open carried onto it, which the service
+// lacks: it sends them in the same pass before it says synced.
+TEST_F(SyncUploadsOpensTest, anUploadOrAnOpenCarriedOntoANewerCopyAtPushesOfTheSameMomentGoesUp)
+{
+    const QString name = QStringLiteral("纪要.docx");
+    const QString renamedName = QStringLiteral("改名.docx");
+    struct SameMoment
+    {
+        const char *what;
+        // The upload or open at second 30 on one device, the rename at second 60 on the other.
+        char carrier;
+        Action carried;
+        Held held;
+    };
+    const SameMoment cases[] = {
+        {"opened on A, renamed on B", 'A', opened, kept(renamedName, {}, 1, 30)},
+        {"uploaded on B, renamed on A", 'B', uploaded, kept(renamedName, kUploadedAddress)},
+    };
+    for (const SameMoment &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString user = account();
+        RestartableSyncDevice a(service, start);
+        RestartableSyncDevice b(service, start);
+        a.signIn(user, kUploadsPassword);
+        b.signIn(user, kUploadsPassword);
+        const Ids ids{0, addAttachmentOn(a, name, std::nullopt, std::nullopt)};
+        ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+
+        RestartableSyncDevice &carrier = c.carrier == 'A' ? a : b;
+        RestartableSyncDevice &editor = c.carrier == 'A' ? b : a;
+        carrier.clock.setNow(at(30));
+        c.carried(carrier, ids);
+        editor.clock.setNow(at(60));
+        renamed(editor, ids);
+        const QString attachments = kUploadsAttachments;
+        for (RestartableSyncDevice *device : {&carrier, &editor}) {
+            ASSERT_TRUE(spinUntil([&] { return device->engine().dirtyKeys().contains(attachments); }));
+        }
+        // The rename is read first and posted last, over the carrier's post.
+        ASSERT_TRUE(pushAtTheSameMoment(editor, carrier));
+        ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+
+        RestartableSyncDevice fresh(service, start.addSecs(600));
+        fresh.signIn(user, kUploadsPassword);
+        ASSERT_TRUE(fresh.settle());
+        const QString held = expected(c.held);
+        EXPECT_EQ(shownOnService(user, ids.attachment), held) << "on the service";
+        EXPECT_EQ(shownOn(a, ids.attachment), held) << "on A";
+        EXPECT_EQ(shownOn(b, ids.attachment), held) << "on B";
+        EXPECT_EQ(shownOn(fresh, ids.attachment), held) << "on a fresh device";
+        EXPECT_EQ(a.phase(), SyncPhase::synced);
+        EXPECT_EQ(b.phase(), SyncPhase::synced);
+    }
+}
+
 }  // namespace
