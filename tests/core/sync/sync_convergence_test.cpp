@@ -2010,6 +2010,9 @@ const ConvergenceCase kUnmendedCases[] = {
     // Two devices hold one id from before the id scheme for two different records: one of the
     // two is gone everywhere.
     {5, 70, "suite,legacyIds", "two records under one id from before the id scheme, one lost"},
+    // A device whose clock leapt ahead writes a task another device had deleted for good into
+    // its bin at its own clock's time; the removal made before is undone on every device.
+    {10, 70, "suite", "a task deleted for good comes back in the bin of a device whose clock ran ahead"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.
