@@ -2013,6 +2013,10 @@ const ConvergenceCase kUnmendedCases[] = {
     // A device whose clock leapt ahead writes a task another device had deleted for good into
     // its bin at its own clock's time; the removal made before is undone on every device.
     {10, 70, "suite", "a task deleted for good comes back in the bin of a device whose clock ran ahead"},
+    // A merge import on the device that removed a record and later took it back edited from
+    // elsewhere: the archive's older copy rises past the edit the device holds, and wins.
+    {125, 70, "suite", "an import's older copy of a record once removed here wins over a later edit"},
+    {132, 70, "suite", "a restore undone by a removal made before it"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.
