@@ -11,6 +11,7 @@
 #include "support/portal_theme_ready.h"
 #include "support/private_session_bus.h"
 #include "support/qt_test_main.h"
+#include "support/stopped_process.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -199,7 +200,7 @@ private slots:
         const QDBusReply<uint> portalPid =
             QDBusConnection::sessionBus().interface()->servicePid(FakeDesktopPortal::service);
         QVERIFY(portalPid.isValid());
-        QCOMPARE(::kill(pid_t(portalPid.value()), SIGSTOP), 0);
+        QVERIFY(StoppedProcess::stop(pid_t(portalPid.value())));
         const auto goOn = qScopeGuard([&portalPid] { ::kill(pid_t(portalPid.value()), SIGCONT); });
         const qsizetype before = questions().size();
 

@@ -10,6 +10,7 @@
 // also when the program is killed.
 
 #include "support/ready_line_program.h"
+#include "support/stopped_process.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -57,8 +58,13 @@ public:
     // more and get no answer), or lets it go on again.
     static void stall(bool stalled)
     {
-        if (PrivateSoundServer *server = instance(); server && server->m_pid > 0)
-            ::kill(server->m_pid, stalled ? SIGSTOP : SIGCONT);
+        PrivateSoundServer *server = instance();
+        if (!server || server->m_pid <= 0)
+            return;
+        if (stalled)
+            StoppedProcess::stop(server->m_pid);
+        else
+            ::kill(server->m_pid, SIGCONT);
     }
 
     ~PrivateSoundServer()
