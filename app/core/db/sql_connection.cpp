@@ -299,7 +299,7 @@ void SqlConnection::runWrite(const PreparedWrite &write, const SqlParams &params
     // A write that changed no row (an update or removal that matched nothing, an ignored
     // insert) leaves the table as it was: watchers of it need not read it again.
     if (changes() > 0)
-        markTouched(write.shape.table->name);
+        markTouched(write.shape.table);
 }
 
 qint64 SqlConnection::insert(const TableSchema &table, const SqlRow &given, OnConflict onConflict)
@@ -326,7 +326,7 @@ qint64 SqlConnection::insert(const TableSchema &table, const SqlRow &given, OnCo
     const Kind kind = onConflict == OnConflict::Ignore    ? Kind::InsertOrIgnore
                       : onConflict == OnConflict::Replace ? Kind::InsertOrReplace
                                                           : Kind::Insert;
-    const PreparedWrite &write = preparedWrite({&table, kind, columns.names(), {}, {}}, [&] {
+    const PreparedWrite &write = preparedWrite({table.name, kind, columns.names(), {}, {}}, [&] {
         QString verb = QStringLiteral("INSERT");
         if (onConflict == OnConflict::Ignore)
             verb = QStringLiteral("INSERT OR IGNORE");
@@ -347,7 +347,7 @@ qint64 SqlConnection::insert(const TableSchema &table, const SqlRow &given, OnCo
 void SqlConnection::upsert(const TableSchema &table, const SqlRow &columns, const QStringList &updateColumns)
 {
     const PreparedWrite &write =
-        preparedWrite({&table, WriteShape::Kind::Upsert, columns.names(), updateColumns, {}}, [&] {
+        preparedWrite({table.name, WriteShape::Kind::Upsert, columns.names(), updateColumns, {}}, [&] {
             const QStringList key = table.primaryKey();
             QStringList toUpdate = updateColumns;
             if (toUpdate.isEmpty()) {
@@ -373,7 +373,7 @@ int SqlConnection::update(const TableSchema &table, const SqlRow &columns, const
 {
     if (columns.isEmpty())
         return 0;
-    const PreparedWrite &write = preparedWrite({&table, WriteShape::Kind::Update, columns.names(), {}, where}, [&] {
+    const PreparedWrite &write = preparedWrite({table.name, WriteShape::Kind::Update, columns.names(), {}, where}, [&] {
         QStringList sets;
         for (const QString &name : columns.names())
             sets << quoteIdentifier(name) + QStringLiteral(" = ?");
@@ -395,7 +395,7 @@ int SqlConnection::update(const TableSchema &table, const SqlRow &columns, const
 
 int SqlConnection::remove(const TableSchema &table, const QString &where, const SqlParams &whereParams)
 {
-    const PreparedWrite &write = preparedWrite({&table, WriteShape::Kind::Remove, {}, {}, where}, [&] {
+    const PreparedWrite &write = preparedWrite({table.name, WriteShape::Kind::Remove, {}, {}, where}, [&] {
         QString sql = QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table.name));
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where;

@@ -199,7 +199,10 @@ private:
     struct WriteShape
     {
         enum class Kind { Insert, InsertOrIgnore, InsertOrReplace, Upsert, Update, Remove };
-        const TableSchema *table = nullptr;
+        // The table by name, never by the schema object's address: a schema copied into a job
+        // may lie where another table's copy lay before, and would then be given that table's
+        // statement (and a freed schema's name read when the write is marked).
+        QString table;
         Kind kind = Kind::Insert;
         QStringList columns;
         // The update columns of an upsert.

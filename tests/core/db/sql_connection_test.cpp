@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 TableSchema notesTable()
@@ -153,6 +155,36 @@ TEST_F(SqlConnectionTest, RepeatedWritesOfEveryShapeWriteWhatTheyAreGiven)
         db.insert(archive, SqlRow({body}, {QStringLiteral("again")}));
         EXPECT_EQ(db.takeTouchedTables(), QSet<QString>{archive.name});
     }
+}
+
+// A job holds its own copy of a table's schema, and the next job's copy of another table can
+// lie at the same address: each write still goes to the table it names.
+TEST_F(SqlConnectionTest, ASchemaCopyWhereAnotherTablesCopyLayWritesItsOwnTable)
+{
+    TableSchema archive = notesTable();
+    archive.name = QStringLiteral("archive");
+    db.execute(archive.createSql());
+    std::optional<TableSchema> copy;
+    copy.emplace(archive);
+    db.insert(*copy, SqlRow({QStringLiteral("body")}, {QStringLiteral("filed")}));
+    db.update(*copy, SqlRow({QStringLiteral("pinned")}, {qint64(1)}), QStringLiteral("body = ?"),
+              {QStringLiteral("filed")});
+    copy.emplace(notes);
+    db.takeTouchedTables();
+    db.insert(*copy, SqlRow({QStringLiteral("body")}, {QStringLiteral("noted")}));
+    db.update(*copy, SqlRow({QStringLiteral("pinned")}, {qint64(1)}), QStringLiteral("body = ?"),
+              {QStringLiteral("noted")});
+    EXPECT_EQ(db.takeTouchedTables(), QSet<QString>{notes.name});
+    copy.reset();
+
+    const auto bodies = [this](const QString &table) {
+        QStringList found;
+        for (const SqlRow &row : db.select(QStringLiteral("SELECT body, pinned FROM %1 ORDER BY id").arg(table)))
+            found << row.text(QStringLiteral("body")) + QString::number(row.integer(QStringLiteral("pinned")));
+        return found;
+    };
+    EXPECT_EQ(bodies(QStringLiteral("notes")), QStringList{QStringLiteral("noted1")});
+    EXPECT_EQ(bodies(QStringLiteral("archive")), QStringList{QStringLiteral("filed1")});
 }
 
 TEST_F(SqlConnectionTest, TextsReadRowByRowComeBackAsStoredAndRepeatedShortTextsShareOneString)
