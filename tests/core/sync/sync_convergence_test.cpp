@@ -1993,6 +1993,7 @@ const ConvergenceCase kSuiteCases[] = {
     {3, 200, kMergedOnly, "an address and an open carried onto a newer copy at a push, never sent"},
     {3, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
     {4, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
+    {5, 70, "suite,legacyIds", "two records under one id from before the id scheme, one lost"},
 };
 
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
@@ -2007,18 +2008,24 @@ const ConvergenceCase kUnmendedCases[] = {
     {52, 70, "suite", "a restore undone by a removal made before it"},
     {73, 70, "suite", "a restore undone by a removal made before it"},
     {90, 70, "suite", "a restore undone by a removal made before it"},
-    // Two devices hold one id from before the id scheme for two different records: one of the
-    // two is gone everywhere.
-    {5, 70, "suite,legacyIds", "two records under one id from before the id scheme, one lost"},
-    // A device whose clock leapt ahead writes a task another device had deleted for good into
-    // its bin at its own clock's time; the removal made before is undone on every device.
-    {10, 70, "suite", "a task deleted for good comes back in the bin of a device whose clock ran ahead"},
+    // A device deletes a task for good and sends that; another device, which had not pulled the
+    // removal, moves the task to its bin later (kept by the rule: written after the removal).
+    // The first device then overwrites its data with an archive made before its removal: the
+    // import takes the archive's older copy for a restore (a removal of its own is known), and
+    // that copy, live, outranks the later move to the bin on every device. No clock need run
+    // ahead: it shows with only operations 7, 13, 32, 33, 37, 42, 49, 51 and 56 of the seed.
+    {10, 70, "suite", "an import's older copy of a task removed here outranks a later move to the bin elsewhere"},
     // A merge import on the device that removed a record and later took it back edited from
     // elsewhere: the archive's older copy rises past the edit the device holds, and wins.
     {125, 70, "suite", "an import's older copy of a record once removed here wins over a later edit"},
     {132, 70, "suite", "a restore undone by a removal made before it"},
     {174, 70, "suite", "a restore undone by a removal made before it"},
-    {215, 70, "suite", "not yet narrowed down"},
+    // A device moves a task to its bin and files it there; another device deletes it for good
+    // before that but sends the removal later. The first device then overwrites its data with
+    // an archive made before both: the archive's older, live copy of the task, which the import
+    // only copies, ends over the device's own later write (in the bin) on every device. It
+    // shows with only operations 20, 22, 23, 27, 28, 39, 40, 62, 63 and 65 of the seed.
+    {215, 70, "suite", "an overwriting import's older copy of a task ends over a later write of the device's own"},
     // Long runs: records that end at an older write, and restores undone; not yet narrowed down.
     {3, 200, "suite", "a long run: not yet narrowed down"},
     {6, 200, "suite", "a long run: not yet narrowed down"},
