@@ -1870,9 +1870,9 @@ private:
             }
             const HeldRecord &copy = *copies.front();
             if (!end.accepts(copy)) {
-                fail(QStringLiteral("%1 holds %2 as \"%3\"%4 (id %5, %6); it should hold %7")
+                fail(QStringLiteral("%1 holds %2 as \"%3\"%4 stored at %5 (id %6, %7); it should hold %8")
                          .arg(where, tag, copy.name, copy.binned ? QStringLiteral(" in the bin") : QString(),
-                              QString::number(copy.id), copy.content.left(300), describe(end)));
+                              when(copy.at), QString::number(copy.id), copy.content.left(300), describe(end)));
             }
             if (record.uploaded && copy.remoteUrl.isEmpty())
                 fail(QStringLiteral("%1 holds %2 (id %3) without the address of its upload")
@@ -2010,11 +2010,13 @@ const ConvergenceCase kUnmendedCases[] = {
     {90, 70, "suite", "a restore undone by a removal made before it"},
     // A device deletes a task for good and sends that; another device, which had not pulled the
     // removal, moves the task to its bin later (kept by the rule: written after the removal).
-    // The first device then overwrites its data with an archive made before its removal: the
-    // import takes the archive's older copy for a restore (a removal of its own is known), and
-    // that copy, live, outranks the later move to the bin on every device. No clock need run
-    // ahead: it shows with only operations 7, 13, 32, 33, 37, 42, 49, 51 and 56 of the seed.
-    {10, 70, "suite", "an import's older copy of a task removed here outranks a later move to the bin elsewhere"},
+    // The first device overwrites its data with an archive made before its removal, taking
+    // that later version with the pass before the overwrite: the import takes the archive's
+    // older copy for one brought back after a removal of its own, though a version written
+    // after that removal is held, and gives it the second past that version; the copy, live,
+    // wins on every device (seed 125's fault, by an overwrite). No clock need run ahead: it
+    // shows with only operations 7, 13, 32, 33, 37, 42, 49, 51 and 56.
+    {10, 70, "suite", "an import's older copy of a task removed here rises past a later version held, and wins"},
     // A merge import on the device that removed a record and later took it back edited from
     // elsewhere: the archive's older copy rises past the edit the device holds, and wins.
     {125, 70, "suite", "an import's older copy of a record once removed here wins over a later edit"},
@@ -2022,10 +2024,12 @@ const ConvergenceCase kUnmendedCases[] = {
     {174, 70, "suite", "a restore undone by a removal made before it"},
     // A device moves a task to its bin and files it there; another device deletes it for good
     // before that but sends the removal later. The first device then overwrites its data with
-    // an archive made before both: the archive's older, live copy of the task, which the import
-    // only copies, ends over the device's own later write (in the bin) on every device. It
-    // shows with only operations 20, 22, 23, 27, 28, 39, 40, 62, 63 and 65 of the seed.
-    {215, 70, "suite", "an overwriting import's older copy of a task ends over a later write of the device's own"},
+    // an archive made before both: the import copies the archive's older, live version (it
+    // keeps its time) but notes it as restored, so the removal, when it arrives, is taken for
+    // one the restore outlives: the copy moves past it and past the device's own later version
+    // (the time trigger), and wins on every device. It shows with only operations 20, 22, 23,
+    // 27, 28, 39, 40, 62, 63 and 65.
+    {215, 70, "suite", "an import's copy noted as restored outlives a removal its held version had outlived"},
     // Long runs: records that end at an older write, and restores undone; not yet narrowed down.
     {3, 200, "suite", "a long run: not yet narrowed down"},
     {6, 200, "suite", "a long run: not yet narrowed down"},
