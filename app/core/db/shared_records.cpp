@@ -103,6 +103,10 @@ void installTimeTrigger(SqlConnection &c, const QString &table)
 
 const char *const kRecordTables[] = {"tasks", "attachments", "module_items"};
 
+// The row of kSeenTable that keeps the latest time of a record written from elsewhere; no
+// record table has the name.
+const char *const kFromElsewhere = "from_elsewhere";
+
 }  // namespace
 
 namespace SharedRecords {
@@ -279,6 +283,38 @@ void noteHeld(SqlConnection &connection, const QString &table, std::optional<qin
                                       "draft = NULL")
                            .arg(QString::fromLatin1(kSeenTable), quoteIdentifier(table), where),
                        values);
+}
+
+void noteFromElsewhere(SqlConnection &connection, qint64 updatedSeconds)
+{
+    connection.execute(QStringLiteral("INSERT INTO %1 (tbl, id, seen) VALUES (?, 0, ?) "
+                                      "ON CONFLICT (tbl, id) DO UPDATE SET seen = max(seen, excluded.seen)")
+                           .arg(QString::fromLatin1(kSeenTable)),
+                       {QString::fromLatin1(kFromElsewhere), updatedSeconds});
+}
+
+std::optional<qint64> latestVouchedTime(SqlConnection &connection)
+{
+    const QString seenTable = QString::fromLatin1(kSeenTable);
+    if (const std::optional<SqlRow> elsewhere =
+            connection.selectOne(QStringLiteral("SELECT seen FROM %1 WHERE tbl = ? AND id = 0").arg(seenTable),
+                                 {QString::fromLatin1(kFromElsewhere)}))
+        return elsewhere->integer(QStringLiteral("seen"));
+    QStringList latest;
+    for (const char *name : kRecordTables) {
+        const QString table = QString::fromLatin1(name);
+        // A task's removal to the bin is an edit too: its time goes with the edit's.
+        const QString own = table == QStringLiteral("tasks")
+                                ? QStringLiteral("max(r.updated_at, coalesce(r.deleted_at, 0))")
+                                : QStringLiteral("r.updated_at");
+        latest << QStringLiteral("coalesce((SELECT max(CASE WHEN s.draft = r.updated_at THEN s.seen ELSE %3 END) "
+                                 "FROM %1 AS r LEFT JOIN %2 AS s ON s.tbl = '%4' AND s.id = r.id), 0)")
+                      .arg(quoteIdentifier(table), seenTable, own, table);
+    }
+    const std::optional<SqlRow> row =
+        connection.selectOne(QStringLiteral("SELECT max(%1) AS latest").arg(latest.join(QStringLiteral(", "))));
+    const qint64 at = row ? row->integer(QStringLiteral("latest")) : 0;
+    return at > 0 ? std::optional<qint64>(at) : std::nullopt;
 }
 
 QHash<qint64, qint64> latestHeld(SqlConnection &connection, const QString &table)

@@ -52,6 +52,17 @@ void noteSent(SqlConnection &connection, const QString &table);
 // even once a copy from a backup or the service replaces them with another of the same or an
 // older time: the next edit of this device rises past them.
 void noteHeld(SqlConnection &connection, const QString &table, std::optional<qint64> id = std::nullopt);
+// Records from the service were written here, the latest of them updated at `updatedSeconds`:
+// a time another device's clock made, not this one's. Called once per batch of them. (A
+// backup's times are left out: the archive may be this device's own, made while its clock ran
+// ahead.)
+void noteFromElsewhere(SqlConnection &connection, qint64 updatedSeconds);
+// The latest time up to which the times the device holds vouch for its clock (whole seconds):
+// the latest noted by noteFromElsewhere; with none (a device that never took records from
+// elsewhere), the latest the records hold, where an edit of this device's own not yet sent
+// counts with the version it started from (a clock set ahead makes such a time itself).
+// Nothing when the device holds no time at all.
+std::optional<qint64> latestVouchedTime(SqlConnection &connection);
 // Id to the latest time (whole seconds) of a version of the record that the table holds or
 // that it held and kSeenTable keeps.
 QHash<qint64, qint64> latestHeld(SqlConnection &connection, const QString &table);

@@ -416,16 +416,9 @@ QFuture<int> TaskDao::purgeExpiredRecycleBin()
 {
     const qint64 now = toUnixSeconds(m_db.clock().now());
     return m_db.run([now](SqlConnection &c) {
-        // A removal for good reaches every device: a clock that runs ahead of every time this
-        // device has seen is not trusted past the latest of them.
-        const std::optional<SqlRow> seen = c.selectOne(
-            QStringLiteral(
-                "SELECT max(coalesce((SELECT max(max(updated_at), coalesce(max(deleted_at), 0)) FROM tasks), 0), "
-                "coalesce((SELECT max(updated_at) FROM attachments), 0), "
-                "coalesce((SELECT max(updated_at) FROM module_items), 0), "
-                "coalesce((SELECT max(seen) FROM %1), 0)) AS latest")
-                .arg(QString::fromLatin1(SharedRecords::kSeenTable)));
-        const qint64 cutoff = std::min(now, seen ? seen->integer(QStringLiteral("latest")) : 0) - kRecycleBinSeconds;
+        // A removal for good reaches every device: a clock that runs ahead of the times that
+        // vouch for it is not trusted past the latest of them.
+        const qint64 cutoff = std::min(now, SharedRecords::latestVouchedTime(c).value_or(0)) - kRecycleBinSeconds;
         const std::vector<SqlRow> expired =
             c.select(QStringLiteral("SELECT id FROM tasks WHERE deleted_at IS NOT NULL AND deleted_at < ?"), {cutoff});
         // Each task in a transaction of its own, its files deleted after that commit. No other

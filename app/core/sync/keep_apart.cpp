@@ -100,6 +100,13 @@ void moveInStages(SqlConnection &c, const QHash<QString, QString> &tasks, const 
     writeSettingValue(c, rowKey, encodeTaskStagesKv(moved));
 }
 
+const TableSchema &tableOfKey(const QString &key)
+{
+    return key == kTasksDocumentKey         ? TasksTable::schema()
+           : key == kAttachmentsDocumentKey ? AttachmentsTable::schema()
+                                            : ModuleItemsTable::schema();
+}
+
 bool pushedBefore(SqlConnection &c, const QString &syncNamespace, const QString &key)
 {
     const SyncMetaMap meta = SyncMetaStore::decodeMeta(readSettingValue(c, SyncMetaStore::metaRowKeyOf(syncNamespace)));
@@ -114,6 +121,20 @@ namespace KeepApart {
 QString rowKeyOf(const QString &syncNamespace)
 {
     return QStringLiteral("sync_ids_apart_") + syncNamespace;
+}
+
+bool holdsOldIdsIn(SqlConnection &connection, const QString &key)
+{
+    const TableSchema &table = tableOfKey(key);
+    const QString module = moduleOfKey(key);
+    // The ids below the floor are a range of the primary key: no scan of the table.
+    return connection
+        .selectOne(
+            QStringLiteral("SELECT 1 AS found FROM %1 WHERE id < ?%2 LIMIT 1")
+                .arg(quoteIdentifier(table.name), module.isEmpty() ? QString() : QStringLiteral(" AND module = ?")),
+            module.isEmpty() ? SqlParams{SharedRecords::kTaggedIdFloor}
+                             : SqlParams{SharedRecords::kTaggedIdFloor, module})
+        .has_value();
 }
 
 bool uncheckedIn(SqlConnection &connection, const QString &syncNamespace, const QString &key)
@@ -141,7 +162,8 @@ int moveApartIn(SqlConnection &c, const QString &syncNamespace, const QString &k
         return 0;
     OrderedJson states = readStates(c, syncNamespace);
     const QString state = stateOf(states, key);
-    if (state == kChecked)
+    const bool checked = state == kChecked;
+    if (checked && !holdsOldIdsIn(c, key))
         return 0;
     const bool firstMet = state.isEmpty();
     // A device that pushed the document to the account before these states were kept (its
@@ -151,28 +173,30 @@ int moveApartIn(SqlConnection &c, const QString &syncNamespace, const QString &k
         return 0;
     }
     const QString module = moduleOfKey(key);
-    const TableSchema &table = key == kTasksDocumentKey         ? TasksTable::schema()
-                               : key == kAttachmentsDocumentKey ? AttachmentsTable::schema()
-                                                                : ModuleItemsTable::schema();
+    const TableSchema &table = tableOfKey(key);
     const QString kind = key == kTasksDocumentKey         ? QStringLiteral("task")
                          : key == kAttachmentsDocumentKey ? QStringLiteral("attachment")
                                                           : module;
 
-    // This device's records that have not been in step with the account: id to creation time.
-    // Module records share one table: a record of a module whose document has been in step
-    // stays; one of a module without a document (duty) never was.
-    QHash<qint64, qint64> local;
+    // This device's records that have not been in step with the account: id to creation time
+    // and update time. Module records share one table: a record of a module whose document has
+    // been in step stays; one of a module without a document (duty) never was. Of a document
+    // that has been in step, only the records with ids from before the id scheme: one of them
+    // can come later (an archive from before the scheme imported, a guest's data), and its id
+    // may be another record's on the account.
+    QHash<qint64, std::pair<qint64, qint64>> local;
     const bool modules = !module.isEmpty();
-    c.forEachRow(QStringLiteral("SELECT id, created_at%1 FROM %2")
-                     .arg(modules ? QStringLiteral(", module") : QString(), quoteIdentifier(table.name)),
-                 {}, [&](const SqlResultRow &row) {
+    c.forEachRow(QStringLiteral("SELECT id, created_at, updated_at%1 FROM %2%3")
+                     .arg(modules ? QStringLiteral(", module") : QString(), quoteIdentifier(table.name),
+                          checked ? QStringLiteral(" WHERE id < ?") : QString()),
+                 checked ? SqlParams{SharedRecords::kTaggedIdFloor} : SqlParams{}, [&](const SqlResultRow &row) {
                      if (modules) {
-                         const auto rowModule = enumFromName<WorkModule>(row.text(2));
+                         const auto rowModule = enumFromName<WorkModule>(row.text(3));
                          const std::optional<QString> own = rowModule ? moduleDocumentKey(*rowModule) : std::nullopt;
-                         if (own && stateOf(states, *own) == kChecked)
+                         if (checked ? own != key : own && stateOf(states, *own) == kChecked)
                              return;
                      }
-                     local.insert(row.integer(0), row.integer(1));
+                     local.insert(row.integer(0), {row.integer(1), row.integer(2)});
                  });
     QSet<qint64> removals;
     if (firstMet) {
@@ -197,7 +221,11 @@ int moveApartIn(SqlConnection &c, const QString &syncNamespace, const QString &k
         // A record without a creation time cannot be told apart: it is taken for the same one
         // (a copy of it pulled here got the time of that pull).
         const std::optional<QDateTime> created = parseSyncDate(JsonText::member(record, "createdAt"));
-        if (created && toUnixSeconds(*created) != *held)
+        if (!created || toUnixSeconds(*created) == held->first)
+            continue;
+        // Of a document in step: a copy of this very version is the account's, in step.
+        const std::optional<QDateTime> updated = parseSyncDate(JsonText::member(record, "updatedAt"));
+        if (!checked || !updated || toUnixSeconds(*updated) != held->second)
             others << id;
     }
     if (others.isEmpty() && removalsOfOthers.isEmpty() && !firstMet)

@@ -25,6 +25,9 @@ namespace KeepApart {
 
 QString rowKeyOf(const QString &syncNamespace);
 
+// Whether this device holds records of the array document with ids from before the id scheme;
+// inside the caller's job.
+bool holdsOldIdsIn(SqlConnection &connection, const QString &key);
 // Whether the device's records of the array document have yet to be in step with the account
 // once; inside the caller's job.
 bool uncheckedIn(SqlConnection &connection, const QString &syncNamespace, const QString &key);
@@ -33,8 +36,10 @@ bool uncheckedIn(SqlConnection &connection, const QString &syncNamespace, const 
 void noteCheckedIn(SqlConnection &connection, const QString &syncNamespace, const QStringList &keys);
 
 // Moves this device's records that the account's array document (`records`, parsed) holds the
-// ids of for other records to new ids, inside the caller's job and in one transaction. Records
-// of a module document that has been in step already stay. Gives how many records moved.
+// ids of for other records to new ids, inside the caller's job and in one transaction. Of a
+// document that has been in step, only records with ids from before the id scheme that the
+// account holds another record under (created at another time, its version not this one's)
+// move: such a record can come to the device later, by an import. Gives how many records moved.
 int moveApartIn(SqlConnection &connection, const QString &syncNamespace, const QString &key,
                 const OrderedJson &records);
 

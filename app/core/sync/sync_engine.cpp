@@ -114,7 +114,6 @@ QFuture<void> SyncEngine::start()
     m_dirty.clear();
     m_dirtyStamps.clear();
     m_serverCopies.clear();
-    m_keptApart.clear();
     m_pulled = false;
     m_passAfterPush = false;
     m_namespace = accountNamespace();

@@ -256,9 +256,6 @@ private:
     quint64 m_session = 0;
 
     QHash<QString, QString> m_serverCopies;
-    // Array documents whose records have been in step with the account (keep_apart.h); read
-    // again after each start.
-    QSet<QString> m_keptApart;
     // The connection's count of rows written to the tasks table when a pull read the tasks
     // back as their server copy, or kNotRead before any pull of this start has. A run of the
     // tasks watch reads nothing before that (the local change stamps tell whether the device

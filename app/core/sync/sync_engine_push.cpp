@@ -266,42 +266,34 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
 
 QFuture<void> SyncEngine::keepApartBeforePush(std::shared_ptr<PushRun> push, quint64 session)
 {
-    // The array documents whose records may not have been in step with the account yet.
+    // The array documents whose records may not have been in step with the account yet, or
+    // that may hold a record with an id from before the id scheme new to it (an import brings
+    // one at any time): asked of the database at each push, a look up of the ids' range.
     QStringList keys;
-    std::vector<std::string> texts;
     for (const QString &key : push->read.documents.keys()) {
-        if (m_keptApart.contains(key) || !isArrayDocumentKey(key))
-            continue;
-        const std::string *text = syncDocumentUtf8(push->server, key);
-        keys << key;
-        texts.push_back(text ? *text : std::string("[]"));
+        if (isArrayDocumentKey(key))
+            keys << key;
     }
     if (keys.isEmpty())
         return readyFuture();
-    struct Moved
-    {
-        int records = 0;
-        QStringList checked;
-    };
+    // The service's documents stay as they are until the job is over: it reads them.
     return m_deps.db
-        .run([keys, texts, account = m_namespace](SqlConnection &c) {
-            Moved moved;
-            for (qsizetype i = 0; i < keys.size(); ++i) {
-                if (!KeepApart::uncheckedIn(c, account, keys.at(i))) {
-                    moved.checked << keys.at(i);
+        .run([keys, push, account = m_namespace](SqlConnection &c) {
+            static const std::string kNoRecords = "[]";
+            int moved = 0;
+            for (const QString &key : keys) {
+                if (!KeepApart::uncheckedIn(c, account, key) && !KeepApart::holdsOldIdsIn(c, key))
                     continue;
-                }
-                const std::optional<OrderedJson> records = JsonText::parseUtf8(texts.at(size_t(i)), nullptr);
+                const std::string *text = syncDocumentUtf8(push->server, key);
+                const std::optional<OrderedJson> records = JsonText::parseUtf8(text ? *text : kNoRecords, nullptr);
                 if (records)
-                    moved.records += KeepApart::moveApartIn(c, account, keys.at(i), *records);
+                    moved += KeepApart::moveApartIn(c, account, key, *records);
             }
             return moved;
         })
         .then(this,
-              [this, push, session](const Moved &moved) {
-                  if (isCurrent(session))
-                      m_keptApart.unite(QSet<QString>(moved.checked.cbegin(), moved.checked.cend()));
-                  if (moved.records == 0)
+              [this, push, session](int moved) {
+                  if (moved == 0)
                       return readyFuture();
                   // The documents as they stand now, with the records under their new ids.
                   if (isCurrent(session))

@@ -11,6 +11,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -228,6 +229,9 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
                 // One batch: the next records, in one transaction.
                 c.transaction([&] {
                     int taken = 0;
+                    // The latest time of the batch's records written: times this device's clock
+                    // did not make.
+                    qint64 latestWritten = 0;
                     while (index < elements.size() && taken < kApplyBatchSize) {
                         const OrderedJson &record = elements[index++];
                         if (!record.is_object())
@@ -269,9 +273,14 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
                         if constexpr (kCarries)
                             carried.insert(*id, carriedFieldsOf(*row));
                         if (write(c, *row, *id, remote.value_or(unknownRemoteUpdatedAt()),
-                                  SharedRecords::OnEqualTime::takeDiffering))
+                                  SharedRecords::OnEqualTime::takeDiffering)) {
                             ++count.written;
+                            if (remote)
+                                latestWritten = std::max(latestWritten, toUnixSeconds(*remote));
+                        }
                     }
+                    if (latestWritten > 0)
+                        SharedRecords::noteFromElsewhere(c, latestWritten);
                 });
             }
         }

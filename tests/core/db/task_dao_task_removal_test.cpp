@@ -157,6 +157,26 @@ TEST_F(TaskRemovalTest, PurgeTrustsTheClockOnlyAsFarAsTheTimesTheDeviceHolds)
     EXPECT_EQ(tombstones(), (std::vector<Tombstone>{{"task", longAgo}}));
 }
 
+// The clock still runs a month ahead and the clerk has written with it (a rename, a task sent
+// to the bin): those times are the wrong clock's own, not times seen elsewhere, and must not
+// let it empty the bin of what was deleted yesterday at the next start.
+TEST_F(TaskRemovalTest, PurgeDoesNotTrustTimesTheWrongClockWroteItself)
+{
+    const qint64 yesterday = add([&](TasksCompanion &t) {
+        t.deletedAt = kNow.addDays(-1);
+        t.updatedAt = kNow.addDays(-1);
+    });
+    const qint64 live = add([&](TasksCompanion &t) { t.updatedAt = kNow; });
+    const qint64 binned = add([&](TasksCompanion &t) { t.updatedAt = kNow; });
+    clock.setNow(kNow.addDays(31));
+    waitFor(dao.saveName(live, QStringLiteral("时钟超前时改名")));
+    waitFor(dao.softDeleteTask(binned));
+
+    EXPECT_EQ(waitFor(dao.purgeExpiredRecycleBin()), 0);
+    EXPECT_TRUE(exists(yesterday));
+    EXPECT_TRUE(tombstones().empty());
+}
+
 // ---- Merging pulled tasks -----------------------------------------------------------------
 
 TEST_F(TaskRemovalTest, APulledTaskReplacesTheLocalOneOnlyWhenStrictlyNewer)

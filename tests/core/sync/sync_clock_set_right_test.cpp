@@ -1,6 +1,7 @@
 // A change made while the device's clock ran ahead (a dual-boot machine hours off) and sent
 // after the clock was set right is sent once: it is not pending afterwards, so it neither puts
-// its copy back over what other devices saved since nor goes up again at every pass.
+// its copy back over what other devices saved since nor goes up again at every pass. A boot's
+// purge of the recycle bin does not trust what such a clock wrote.
 #include "sync_rule_devices.h"
 
 #include "core/rules/work_categories.h"
@@ -78,6 +79,40 @@ TEST_F(SyncClockSetRightTest, aChangeMadeWhileTheClockRanAheadIsSentOnceAfterThe
     EXPECT_EQ(a.parts().posts->postsOf(kClockDepartments), 0);
     EXPECT_EQ(a.parts().posts->postsOf(kClockTasks), 0);
     EXPECT_EQ(a.phase(), SyncPhase::synced);
+}
+
+// A device whose clock leapt a month ahead writes with it and sends that (a task added, one
+// renamed), then starts again: its boot's purge trusts the clock only as far as the times it
+// took from elsewhere, so a task another device moved to the bin just before stays, in every
+// bin and on the service.
+TEST_F(SyncClockSetRightTest, theBootsPurgeOfADeviceWhoseClockRanAheadKeepsWhatWasBinnedJustBefore)
+{
+    RestartableSyncDevice a(service, start);
+    RestartableSyncDevice b(service, start);
+    a.signIn(kClockUser, kClockPassword);
+    b.signIn(kClockUser, kClockPassword);
+    const qint64 binned = addTaskOn(a, QStringLiteral("刚放进回收站的"));
+    const qint64 renamed = addTaskOn(a, QStringLiteral("钟快前的任务"));
+    waitFor(a.dao().softDeleteTask(binned));
+    ASSERT_TRUE(bringToRest(service, kClockUser, {&a, &b}));
+
+    b.clock.setNow(start.addDays(31));
+    addTaskOn(b, QStringLiteral("钟快时登记的任务"));
+    waitFor(b.dao().saveName(renamed, QStringLiteral("钟快时改名")));
+    ASSERT_TRUE(spinUntil([&] { return b.engine().dirtyKeys().contains(kClockTasks); }));
+    ASSERT_TRUE(b.settle());
+    ASSERT_TRUE(b.restart());
+    EXPECT_EQ(waitFor(b.dao().purgeExpiredRecycleBin()), 0);
+    ASSERT_TRUE(bringToRest(service, kClockUser, {&a, &b}));
+
+    EXPECT_TRUE(service.documents(kClockUser).value(kClockTasks).contains(QStringLiteral("刚放进回收站的")))
+        << "the service";
+    for (RestartableSyncDevice *device : {&a, &b}) {
+        SCOPED_TRACE(device == &a ? "A" : "B");
+        const std::optional<Task> task = waitFor(device->dao().getById(binned));
+        ASSERT_TRUE(task.has_value());
+        EXPECT_TRUE(task->deletedAt().has_value()) << "still in the bin";
+    }
 }
 
 }  // namespace

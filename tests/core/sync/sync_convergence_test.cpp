@@ -1870,9 +1870,9 @@ private:
             }
             const HeldRecord &copy = *copies.front();
             if (!end.accepts(copy)) {
-                fail(QStringLiteral("%1 holds %2 as \"%3\"%4 (id %5, %6); it should hold %7")
+                fail(QStringLiteral("%1 holds %2 as \"%3\"%4 stored at %5 (id %6, %7); it should hold %8")
                          .arg(where, tag, copy.name, copy.binned ? QStringLiteral(" in the bin") : QString(),
-                              QString::number(copy.id), copy.content.left(300), describe(end)));
+                              when(copy.at), QString::number(copy.id), copy.content.left(300), describe(end)));
             }
             if (record.uploaded && copy.remoteUrl.isEmpty())
                 fail(QStringLiteral("%1 holds %2 (id %3) without the address of its upload")
@@ -1993,6 +1993,7 @@ const ConvergenceCase kSuiteCases[] = {
     {3, 200, kMergedOnly, "an address and an open carried onto a newer copy at a push, never sent"},
     {3, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
     {4, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
+    {5, 70, "suite,legacyIds", "two records under one id from before the id scheme, one lost"},
 };
 
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
@@ -2007,18 +2008,28 @@ const ConvergenceCase kUnmendedCases[] = {
     {52, 70, "suite", "a restore undone by a removal made before it"},
     {73, 70, "suite", "a restore undone by a removal made before it"},
     {90, 70, "suite", "a restore undone by a removal made before it"},
-    // Two devices hold one id from before the id scheme for two different records: one of the
-    // two is gone everywhere.
-    {5, 70, "suite,legacyIds", "two records under one id from before the id scheme, one lost"},
-    // A device whose clock leapt ahead writes a task another device had deleted for good into
-    // its bin at its own clock's time; the removal made before is undone on every device.
-    {10, 70, "suite", "a task deleted for good comes back in the bin of a device whose clock ran ahead"},
+    // A device deletes a task for good and sends that; another device, which had not pulled the
+    // removal, moves the task to its bin later (kept by the rule: written after the removal).
+    // The first device overwrites its data with an archive made before its removal, taking
+    // that later version with the pass before the overwrite: the import takes the archive's
+    // older copy for one brought back after a removal of its own, though a version written
+    // after that removal is held, and gives it the second past that version; the copy, live,
+    // wins on every device (seed 125's fault, by an overwrite). No clock need run ahead: it
+    // shows with only operations 7, 13, 32, 33, 37, 42, 49, 51 and 56.
+    {10, 70, "suite", "an import's older copy of a task removed here rises past a later version held, and wins"},
     // A merge import on the device that removed a record and later took it back edited from
     // elsewhere: the archive's older copy rises past the edit the device holds, and wins.
     {125, 70, "suite", "an import's older copy of a record once removed here wins over a later edit"},
     {132, 70, "suite", "a restore undone by a removal made before it"},
     {174, 70, "suite", "a restore undone by a removal made before it"},
-    {215, 70, "suite", "not yet narrowed down"},
+    // A device moves a task to its bin and files it there; another device deletes it for good
+    // before that but sends the removal later. The first device then overwrites its data with
+    // an archive made before both: the import copies the archive's older, live version (it
+    // keeps its time) but notes it as restored, so the removal, when it arrives, is taken for
+    // one the restore outlives: the copy moves past it and past the device's own later version
+    // (the time trigger), and wins on every device. It shows with only operations 20, 22, 23,
+    // 27, 28, 39, 40, 62, 63 and 65.
+    {215, 70, "suite", "an import's copy noted as restored outlives a removal its held version had outlived"},
     // Long runs: records that end at an older write, and restores undone; not yet narrowed down.
     {3, 200, "suite", "a long run: not yet narrowed down"},
     {6, 200, "suite", "a long run: not yet narrowed down"},

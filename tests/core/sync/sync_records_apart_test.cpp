@@ -63,6 +63,12 @@ protected:
         }));
     }
 
+    // The device's change of its tasks goes up (its timers move only here).
+    static bool pushTasks(RestartableSyncDevice &device)
+    {
+        return spinUntil([&] { return device.engine().dirtyKeys().contains(kApartTasks); }) && device.settle();
+    }
+
     const QDateTime start = QDateTime::currentDateTime().addSecs(-3'600);
     StandInService service;
 };
@@ -188,6 +194,52 @@ TEST_F(SyncRecordsApartTest, recordsTheAccountGotBetweenThePullAndThePushAreKept
     EXPECT_EQ(fieldOfRecords(service.documents(QStringLiteral("clerk")).value(kApartTasks), "name"), tasks)
         << "the service";
     EXPECT_EQ(taskNamesOn(b), tasks);
+}
+
+// Devices long in step with the account: a record with an id from before the tags comes to
+// each later (an archive of an older program imported, a guest's data), under one id. The one
+// that reaches the account second moves to a new id, whether its device's push or a pass's pull
+// meets the other first (the other being newer there); the one in step keeps its id.
+TEST_F(SyncRecordsApartTest, aRecordWithAnIdFromBeforeTheTagsThatComesAfterTheDeviceWasInStepKeepsApart)
+{
+    for (const bool pullFirst : {false, true}) {
+        SCOPED_TRACE(pullFirst ? "a pass's pull meets the account's record first" : "the push meets it first");
+        StandInService own;
+        ASSERT_TRUE(own.start());
+        own.seedAccount(QStringLiteral("clerk"), kApartPassword);
+        RestartableSyncDevice a(own, start);
+        RestartableSyncDevice b(own, start);
+        a.signIn(QStringLiteral("clerk"), kApartPassword);
+        b.signIn(QStringLiteral("clerk"), kApartPassword);
+        addTaskOn(a, QStringLiteral("A 的任务"));
+        ASSERT_TRUE(bringToRest(own, QStringLiteral("clerk"), {&a, &b}));
+
+        a.clock.setNow(start.addSecs(10));
+        addTaskOn(a, QStringLiteral("A 的旧编号"), 2);
+        ASSERT_TRUE(pushTasks(a));
+        b.clock.setNow(start.addSecs(20));
+        addTaskOn(b, QStringLiteral("B 的旧编号"), 2);
+        if (pullFirst) {
+            // A's record is newer on the account than B's: a pull by id would take B's row.
+            a.clock.setNow(start.addSecs(30));
+            waitFor(a.dao().saveName(2, QStringLiteral("A 的旧编号改")));
+            ASSERT_TRUE(pushTasks(a));
+            waitFor(b.engine().pullThenPush());
+        }
+        ASSERT_TRUE(bringToRest(own, QStringLiteral("clerk"), {&a, &b}));
+        RestartableSyncDevice fresh(own, start.addSecs(60));
+        fresh.signIn(QStringLiteral("clerk"), kApartPassword);
+
+        const QString aOld = pullFirst ? QStringLiteral("A 的旧编号改") : QStringLiteral("A 的旧编号");
+        const QStringList tasks = sortedNames({QStringLiteral("A 的任务"), aOld, QStringLiteral("B 的旧编号")});
+        EXPECT_EQ(fieldOfRecords(own.documents(QStringLiteral("clerk")).value(kApartTasks), "name"), tasks)
+            << "the service";
+        for (RestartableSyncDevice *device : {&a, &b, &fresh}) {
+            SCOPED_TRACE(device == &a ? "A" : device == &b ? "B" : "a fresh device");
+            EXPECT_EQ(taskNamesOn(*device), tasks);
+            EXPECT_EQ(idOfTask(*device, aOld), 2) << "the record in step keeps its id";
+        }
+    }
 }
 
 }  // namespace
