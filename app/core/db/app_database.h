@@ -307,7 +307,9 @@ QFuture<T> AppDatabase::run(std::function<T(SqlConnection &)> job)
 {
     auto handed = std::make_shared<HandedPromise<T>>("AppDatabase::run", this);
     QFuture<T> future = handed->future();
-    if (handed->refused() || !m_executor)
+    if (handed->refused())
+        return future;  // posted from another thread: already ended with a WrongThreadError
+    if (!m_executor)
         return future;  // the database is closing: dropped, the future ends cancelled
     // Runs on the worker, which stops before this object goes: the call always finds it.
     const auto handBack = [this, handed] {
