@@ -257,29 +257,29 @@ QFuture<ImportResult> BackupService::applyNow(const QString &archivePath, Import
                [archivePath, limits] { return std::make_shared<BackupBundle>(parseBackup(archivePath, limits)); })
         .then(this,
               [db, strategy, directory, self, clock, current](const std::shared_ptr<BackupBundle> &bundle) {
-                  // The files are restored on a worker while the database job applies the strategy:
-                  // the job waits for them only at the first attachment record (the tasks before it
-                  // are most of the work), and a failure of either rolls the transaction back and
-                  // removes the restored files.
+                  // The database job starts the files' restore on a worker and applies the strategy
+                  // meanwhile: it waits for them only at the first attachment record (the tasks
+                  // before it are most of the work), and a failure of either rolls the transaction
+                  // back and removes the restored files.
                   auto journal = std::make_shared<RestoreJournal>(journalFolder());
-                  QFuture<RestoredFiles> restoring =
-                      runOnWorkerAwaitedElsewhere([bundle, directory, self, clock, journal] {
-                          // A file the attachment folder cannot take goes to the attachment store.
-                          const BackupFileFallback store = [clock](const QByteArray &bytes, const QString &name) {
-                              return storeAttachmentBytes(bytes, name, *clock);
-                          };
-                          try {
-                              return restoreBackupFiles(*bundle, directory, reportTo(self), store, journal.get());
-                          } catch (...) {
-                              // The restore removed what it had created.
-                              journal->discard();
-                              throw;
-                          }
-                      });
+                  const auto restore = [bundle, directory, self, clock, journal] {
+                      // A file the attachment folder cannot take goes to the attachment store.
+                      const BackupFileFallback store = [clock](const QByteArray &bytes, const QString &name) {
+                          return storeAttachmentBytes(bytes, name, *clock);
+                      };
+                      try {
+                          return restoreBackupFiles(*bundle, directory, reportTo(self), store, journal.get());
+                      } catch (...) {
+                          // The restore removed what it had created.
+                          journal->discard();
+                          throw;
+                      }
+                  };
                   const QDateTime now = db->clock().now();
                   const BackupOrigin origin = backupOriginOf(current, bundle->manifest.account);
                   const bool ownArchive = !accountsMismatch(current, bundle->manifest.account);
-                  return db->run([bundle, restoring, journal, strategy, now, origin, ownArchive](SqlConnection &c) {
+                  return db->run([bundle, restore, journal, strategy, now, origin, ownArchive](SqlConnection &c) {
+                      const AwaitedHere<RestoredFiles> restoring = runOnWorkerAwaitedHere(restore);
                       std::optional<RestoredFiles> files;
                       const RestoredPaths paths = [&]() -> const QHash<qint64, QString> & {
                           if (!files)

@@ -59,7 +59,8 @@ class CabinetDao;
 // run() (see HandedPromise for why). Continuations therefore run on this thread, also those
 // attached without a context, and a screen that is gone before its result arrives gets
 // nothing. Nothing on this thread may block on a job's future: it finishes only once the
-// event loop runs (tests wait with waitFor()).
+// event loop runs (tests wait with waitFor()). A job posted from another thread is refused:
+// its future ends with a WrongThreadError and the job does not run.
 class AppDatabase : public QObject
 {
     Q_OBJECT
@@ -304,14 +305,18 @@ private:
 template<class T>
 QFuture<T> AppDatabase::run(std::function<T(SqlConnection &)> job)
 {
-    auto handed = std::make_shared<HandedPromise<T>>();
+    auto handed = std::make_shared<HandedPromise<T>>("AppDatabase::run", this);
     QFuture<T> future = handed->future();
+    if (handed->refused())
+        return future;  // posted from another thread: already ended with a WrongThreadError
     if (!m_executor)
         return future;  // the database is closing: dropped, the future ends cancelled
     // Runs on the worker, which stops before this object goes: the call always finds it.
     const auto handBack = [this, handed] {
-        QMetaObject::invokeMethod(
-            this, [this, handed] { handed->finish(m_finishProbe); }, Qt::QueuedConnection);
+        HandedPromise<T>::handBack(handed, [this] {
+            if (m_finishProbe)
+                m_finishProbe();
+        });
     };
     m_executor->post(
         [handed, handBack, job = std::move(job)](SqlConnection &connection) {

@@ -3,13 +3,12 @@
 #include "core/documents/capped_inflate.h"
 #include "core/documents/doc_text_meter.h"
 #include "core/documents/pdf_text.h"
+#include "core/platform/worker.h"
 
 #include <QBuffer>
 #include <QHash>
-#include <QPromise>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -236,7 +235,7 @@ DocTextResult extractDocText(const QString &fileName, const QByteArray &bytes, c
 QFuture<DocTextResult> extractDocTextInBackground(const QString &fileName, const QByteArray &bytes,
                                                   const DocTextBudget &budget)
 {
-    return QtConcurrent::run([fileName, bytes, budget](QPromise<DocTextResult> &promise) {
-        promise.addResult(extractDocText(fileName, bytes, budget, [&promise] { return promise.isCanceled(); }));
+    return runOnWorker([fileName, bytes, budget](const WorkCancelled &cancelled) {
+        return extractDocText(fileName, bytes, budget, cancelled);
     });
 }

@@ -57,7 +57,8 @@ inline const QString kDocTextOverBudget =
 DocTextResult extractDocText(const QString &fileName, const QByteArray &bytes, const DocTextBudget &budget = {},
                              const std::function<bool()> &cancelled = {});
 
-// extractDocText on a worker thread. Cancelling the future stops the reader at its next
-// checkpoint; a cancelled future carries no result.
+// extractDocText on the application's pool, its result handed back to the UI thread (see
+// runOnWorker; called there). Cancelling the future stops the reader at its next checkpoint;
+// a cancelled future carries no result.
 QFuture<DocTextResult> extractDocTextInBackground(const QString &fileName, const QByteArray &bytes,
                                                   const DocTextBudget &budget = {});

@@ -1,67 +1,86 @@
 #pragma once
 
+#include "core/platform/handed_promise.h"
+
 #include <QCoreApplication>
 #include <QFuture>
-#include <QPromise>
 #include <QThread>
 #include <QThreadPool>
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <semaphore>
 #include <type_traits>
 #include <utility>
 
-// Runs blocking work (file reads and writes, picture decoding) on the threads of a pool, the
-// application's own unless one is named. What the work throws reaches the future as it was
-// thrown, so that callers can catch a DeviceError.
+// Runs blocking work (file reads and writes, picture decoding, document reading) on the
+// threads of a pool, the application's own unless one is named. What the work throws reaches
+// the future as it was thrown, so that callers can catch a DeviceError.
 //
-// The future takes the work's result (or failure) on the pool's thread, so that another thread
-// may take a value with result() at once, and is finished on the UI thread, from its event
-// loop: as with a database job (see HandedPromise), every continuation attached there runs
-// there once, and one whose context is gone finds it gone. Called on another thread, the
-// pool's thread finishes it. A future that another worker waits for to its end (a failure, a
-// void result) comes from runOnWorkerAwaitedElsewhere.
+// The result is handed back as a database job's is (see HandedPromise): the UI thread (the
+// application object's) finishes the future from its event loop, so every continuation runs
+// there once, and one whose context is gone finds it gone. Only the UI thread may call these:
+// a call from any other thread is refused, its future ends with a WrongThreadError and the
+// work does not run. A thread that waits for work itself uses runOnWorkerAwaitedHere.
+//
+// The work takes no argument, or a `const WorkCancelled &` that answers true once the future
+// has been cancelled, so that long work can stop early (its result is then dropped).
+using WorkCancelled = std::function<bool()>;
+
 namespace worker_detail {
 
-// Starts the work on the pool; `home`, when not null, finishes the future from its event loop.
-template<class F>
-auto start(QThreadPool &pool, F &&work, QObject *home) -> QFuture<std::invoke_result_t<std::decay_t<F> &>>
+template<class F, bool takesCancel = std::is_invocable_v<F &, const WorkCancelled &>>
+struct ResultOf
 {
-    using T = std::invoke_result_t<std::decay_t<F> &>;
-    auto promise = std::make_shared<QPromise<T>>();
-    promise->start();
-    QFuture<T> future = promise->future();
-    auto task = std::make_shared<std::decay_t<F>>(std::forward<F>(work));
-    pool.start([promise, task, home] {
-        try {
-            if constexpr (std::is_void_v<T>)
-                (*task)();
-            else
-                promise->addResult((*task)());
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        if (!home) {
-            promise->finish();
-            return;
-        }
-        QMetaObject::invokeMethod(
-            home, [promise] { promise->finish(); }, Qt::QueuedConnection);
-    });
-    return future;
+    using type = std::invoke_result_t<F &>;
+};
+template<class F>
+struct ResultOf<F, true>
+{
+    using type = std::invoke_result_t<F &, const WorkCancelled &>;
+};
+template<class F>
+using WorkResult = typename ResultOf<std::decay_t<F>>::type;
+
+// Runs the work and stores what it gave or threw in the promise.
+template<class T, class F>
+void runInto(HandedPromise<T> &handed, F &work, const WorkCancelled &cancelled)
+{
+    const auto call = [&]() -> T {
+        if constexpr (std::is_invocable_v<F &, const WorkCancelled &>)
+            return work(cancelled);
+        else
+            return work();
+    };
+    try {
+        if constexpr (std::is_void_v<T>)
+            call();
+        else
+            handed.setResult(call());
+    } catch (...) {
+        handed.setException(std::current_exception());
+    }
 }
 
 }  // namespace worker_detail
 
 template<class F>
-auto runOnWorkerIn(QThreadPool &pool, F &&work) -> QFuture<std::invoke_result_t<std::decay_t<F> &>>
+auto runOnWorkerIn(QThreadPool &pool, F &&work) -> QFuture<worker_detail::WorkResult<F>>
 {
+    using T = worker_detail::WorkResult<F>;
     // The application object lives until the global pool has run out; a pool of its own is
     // its child and runs out as it goes.
-    QObject *home = QCoreApplication::instance();
-    if (home && home->thread() != QThread::currentThread())
-        home = nullptr;
-    return worker_detail::start(pool, std::forward<F>(work), home);
+    auto handed = std::make_shared<HandedPromise<T>>("runOnWorker", QCoreApplication::instance());
+    QFuture<T> future = handed->future();
+    if (handed->refused())
+        return future;
+    auto task = std::make_shared<std::decay_t<F>>(std::forward<F>(work));
+    pool.start([handed, task] {
+        worker_detail::runInto(*handed, *task, [&handed] { return handed->isCanceled(); });
+        HandedPromise<T>::handBack(handed);
+    });
+    return future;
 }
 
 template<class F>
@@ -70,13 +89,61 @@ auto runOnWorker(F &&work)
     return runOnWorkerIn(*QThreadPool::globalInstance(), std::forward<F>(work));
 }
 
-// Work whose future is only waited for on another worker thread (result() in a database job),
-// never continued: it is finished where the work ran. Finished from the UI thread, a failure
-// would keep the waiting thread until that thread's event loop runs (result() waits for the
-// end of a future that holds no value), which it never does while it waits for that worker,
-// as when the database closes.
-template<class F>
-auto runOnWorkerAwaitedElsewhere(F &&work)
+// Work on the application's pool that the thread which starts it waits for itself, further on:
+// a thread whose event loop does not run meanwhile (a database job that needs files written
+// beside it). Its home is that thread: result() blocks until the work has ended, finishes the
+// hand-back there, and gives what the work gave or rethrows what it threw. Asked for on any
+// other thread, result() is refused with a WrongThreadError. Nothing else can be attached.
+template<class T>
+class AwaitedHere
 {
-    return worker_detail::start(*QThreadPool::globalInstance(), std::forward<F>(work), nullptr);
+public:
+    T result() const
+    {
+        if (QThread::currentThread() != m_state->handed.homeThread()) {
+            const char *message = "AwaitedHere::result() was called on a thread other than the one that started "
+                                  "the work; refused";
+            qCritical("%s", message);
+            throw WrongThreadError(message);
+        }
+        if (!m_state->finished) {
+            m_state->done.acquire();
+            m_state->handed.finish();
+            m_state->finished = true;
+        }
+        QFuture<T> future = m_state->handed.future();
+        if constexpr (std::is_void_v<T>)
+            future.waitForFinished();  // rethrows what the work threw
+        else
+            return future.result();
+    }
+
+private:
+    template<class F>
+    friend auto runOnWorkerAwaitedHere(F &&work) -> AwaitedHere<worker_detail::WorkResult<F>>;
+
+    struct State
+    {
+        HandedPromise<T> handed{typename HandedPromise<T>::AwaitedByThisThread{}};
+        std::binary_semaphore done{0};
+        bool finished = false;  // on the home thread only
+    };
+
+    AwaitedHere() : m_state(std::make_shared<State>()) {}
+
+    std::shared_ptr<State> m_state;
+};
+
+template<class F>
+auto runOnWorkerAwaitedHere(F &&work) -> AwaitedHere<worker_detail::WorkResult<F>>
+{
+    using T = worker_detail::WorkResult<F>;
+    AwaitedHere<T> awaited;
+    auto state = awaited.m_state;
+    auto task = std::make_shared<std::decay_t<F>>(std::forward<F>(work));
+    QThreadPool::globalInstance()->start([state, task] {
+        worker_detail::runInto(state->handed, *task, [] { return false; });
+        state->done.release();
+    });
+    return awaited;
 }

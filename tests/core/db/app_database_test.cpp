@@ -14,6 +14,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -337,4 +339,30 @@ TEST_F(AppDatabaseTest, ResultsNotYetHandedBackWhenTheDatabaseGoesEndCancelled)
     EXPECT_FALSE(ran);
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(refused.isCanceled());
+}
+
+TEST_F(AppDatabaseTest, AJobPostedFromAnotherThreadIsRefusedAndNeverRuns)
+{
+    // Its result would be finished on this thread while the other thread attaches to it.
+    std::atomic<bool> ran = false;
+    QFuture<int> future;
+    std::thread other([&] {
+        future = db->run([&ran](SqlConnection &) {
+            ran = true;
+            return 1;
+        });
+    });
+    other.join();
+    ASSERT_TRUE(future.isFinished());
+    try {
+        future.result();
+        ADD_FAILURE() << "the job was not refused";
+    } catch (const WrongThreadError &error) {
+        EXPECT_NE(std::string(error.what()).find("AppDatabase::run was called on a thread other than"),
+                  std::string::npos)
+            << error.what();
+    }
+    // A job posted after it runs, and the refused one did not.
+    EXPECT_EQ(waitFor(db->run([](SqlConnection &) { return 2; })), 2);
+    EXPECT_FALSE(ran);
 }

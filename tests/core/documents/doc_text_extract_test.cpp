@@ -3,9 +3,11 @@
 #include "core/documents/pdf_text.h"
 #include "support/pdf_fixtures.h"
 #include "support/qt_printers.h"
+#include "support/wait_for.h"
 
 #include <QBuffer>
 #include <QStringEncoder>
+#include <QThread>
 #include <QThreadPool>
 
 #include <quazip/quazip.h>
@@ -323,13 +325,25 @@ TEST(DocTextBudgetTest, AReaderStopsAtTheFirstCheckAfterItIsCancelled)
     EXPECT_EQ(asked, 3);
 }
 
-TEST(DocTextBudgetTest, ReadingInTheBackgroundGivesTheSameResultAndStopsWhenCancelled)
+TEST(DocTextBudgetTest, ReadingInTheBackgroundGivesTheSameResultOnTheUiThread)
 {
+    QThread *ui = QThread::currentThread();
     const QByteArray pdf = pdfOf({"BT (Hello) Tj ET"});
-    QFuture<DocTextResult> read = extractDocTextInBackground(QStringLiteral("a.pdf"), pdf);
-    read.waitForFinished();
-    EXPECT_EQ(read.result(), extractDocText(QStringLiteral("a.pdf"), pdf));
+    QThread *continuedOn = nullptr;
+    const QFuture<DocTextResult> read =
+        extractDocTextInBackground(QStringLiteral("a.pdf"), pdf).then([&continuedOn](const DocTextResult &text) {
+            continuedOn = QThread::currentThread();
+            return text;
+        });
+    EXPECT_EQ(waitFor(read), extractDocText(QStringLiteral("a.pdf"), pdf));
+    EXPECT_EQ(continuedOn, ui);
+}
 
+TEST(DocTextBudgetTest, AReadUnderWayOnTheApplicationsPoolStopsWhenCancelled)
+{
+    QThread *ui = QThread::currentThread();
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    ASSERT_TRUE(pool.waitForDone(60'000));
     // Hundreds of streams that each inflate to the per-stream cap: minutes of work without the
     // cancel, which the reader notices within a stream.
     DocTextBudget endless;
@@ -337,10 +351,21 @@ TEST(DocTextBudgetTest, ReadingInTheBackgroundGivesTheSameResultAndStopsWhenCanc
     endless.maxTime = std::chrono::hours(1);
     QFuture<DocTextResult> endlessRead =
         extractDocTextInBackground(QStringLiteral("bombs.pdf"), bombPdf(300, DocTextLimits::maxInflated), endless);
+    int toldCancelled = 0;
+    QThread *toldOn = nullptr;
+    const QFuture<void> told = endlessRead.then([](const DocTextResult &) {}).onCanceled([&] {
+        ++toldCancelled;
+        toldOn = QThread::currentThread();
+    });
+    ASSERT_TRUE(spinUntil([&pool] { return pool.activeThreadCount() == 1; })) << "the read is not on the pool";
     endlessRead.cancel();
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60'000));
+    EXPECT_TRUE(pool.waitForDone(60'000));
+    waitFor(told);
+    settleWorkers();
     EXPECT_TRUE(endlessRead.isCanceled());
     EXPECT_EQ(endlessRead.resultCount(), 0);
+    EXPECT_EQ(toldCancelled, 1);
+    EXPECT_EQ(toldOn, ui);
 }
 
 }  // namespace

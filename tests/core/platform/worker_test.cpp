@@ -13,6 +13,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -64,24 +66,123 @@ TEST(RunOnWorker, TheWorkRunsOnAPoolThreadAndEveryContinuationOnTheCallingThread
     EXPECT_EQ(onFailure, ui) << "the failure kept its type and was handled on the calling thread";
 }
 
-TEST(RunOnWorker, AnotherThreadCanWaitForTheResultWhileTheCallingThreadIsBusy)
+TEST(RunOnWorker, TheResultWaitsForTheUiThreadsEventLoopAndEachContinuationRunsOnce)
 {
-    // The result is there as soon as the work is done; only the finishing waits for the
-    // calling thread's event loop, which this test does not run until the other thread is done.
-    QFuture<int> future = runOnWorker([] { return 42; });
-    int seen = 0;
-    std::thread reader([future, &seen]() mutable { seen = future.result(); });
-    reader.join();
-    EXPECT_EQ(seen, 42);
-    EXPECT_FALSE(future.isFinished());
-    waitFor(future);
+    // The work has ended on the pool, but only this thread's event loop finishes its future:
+    // a continuation attached now cannot meet a pool thread that is finishing it.
+    QThread *ui = QThread::currentThread();
+    std::atomic<QThread *> ranOn = nullptr;
+    QFuture<int> future = runOnWorker([&ranOn] {
+        ranOn = QThread::currentThread();
+        return 42;
+    });
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_NE(ranOn.load(), nullptr);
+    EXPECT_FALSE(future.isFinished()) << "the pool thread finished the future";
+    int runs = 0;
+    QThread *continuedOn = nullptr;
+    const QFuture<void> continued = future.then([&](int value) {
+        ++runs;
+        continuedOn = QThread::currentThread();
+        EXPECT_EQ(value, 42);
+    });
+    waitFor(continued);
+    settleWorkers();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(continuedOn, ui);
 }
 
-TEST(RunOnWorker, WorkAwaitedOnAnotherThreadEndsThereAlsoWhenItFails)
+TEST(HandedPromise, AContinuationAttachedWhileAPoolsResultIsBeingFinishedRunsOnce)
 {
-    // This thread does not run its event loop until the other thread is done with the future:
-    // a failed future that only this thread could finish would keep the other thread waiting
-    // (the guard below then fails the test).
+    // As with a database job: the finishing thread is held, when it is not this thread, once the
+    // future is marked finished and before its continuations run, while this thread attaches
+    // one (Qt 6.4 would run it twice). Handed back from a pool thread, the future is finished
+    // here, so nobody can attach in between.
+    QThread *ui = QThread::currentThread();
+    QObject home;
+    struct Case
+    {
+        const char *what;
+        bool fails;
+    };
+    for (const Case &c : {Case{"a value", false}, Case{"a failure", true}}) {
+        auto handed = std::make_shared<HandedPromise<int>>("a test", &home);
+        ASSERT_FALSE(handed->refused());
+        std::atomic<QThread *> finishing = nullptr;
+        QSemaphore goOn;
+        const bool fails = c.fails;
+        QThreadPool::globalInstance()->start([handed, fails, &finishing, &goOn, ui] {
+            if (fails)
+                handed->setException(std::make_exception_ptr(DeviceError(QStringLiteral("读不到"))));
+            else
+                handed->setResult(7);
+            HandedPromise<int>::handBack(handed, [&finishing, &goOn, ui] {
+                finishing = QThread::currentThread();
+                if (finishing != ui)
+                    goOn.acquire();
+            });
+        });
+        ASSERT_TRUE(spinUntil([&] { return finishing != nullptr; })) << c.what;
+        int runs = 0;
+        const QFuture<void> continued =
+            handed->future().then([&runs](int) { ++runs; }).onFailed([&runs](const DeviceError &) { ++runs; });
+        if (finishing != ui)
+            goOn.release();
+        waitFor(continued);
+        settleWorkers();
+        EXPECT_EQ(runs, 1) << c.what;
+        EXPECT_EQ(finishing.load(), ui) << c.what << ": the future was finished on another thread";
+    }
+}
+
+TEST(RunOnWorker, ACallFromAnotherThreadIsRefusedAndItsWorkNeverRuns)
+{
+    // Called off the UI thread, the future would be finished on a thread other than the one that
+    // attaches to it: the call ends at once with an error that says so.
+    QThreadPool ownPool;
+    using Start = std::function<QFuture<int>(std::atomic<bool> & ran)>;
+    const std::vector<std::pair<const char *, Start>> cases = {
+        {"runOnWorker",
+         [](std::atomic<bool> &ran) {
+             return runOnWorker([&ran] {
+                 ran = true;
+                 return 1;
+             });
+         }},
+        {"runOnWorkerIn",
+         [&ownPool](std::atomic<bool> &ran) {
+             return runOnWorkerIn(ownPool, [&ran] {
+                 ran = true;
+                 return 1;
+             });
+         }},
+    };
+    for (const auto &[what, start] : cases) {
+        std::atomic<bool> ran = false;
+        QFuture<int> future;
+        std::thread other([&] { future = start(ran); });
+        other.join();
+        EXPECT_TRUE(future.isFinished()) << what;
+        try {
+            future.result();
+            ADD_FAILURE() << what << ": the call was not refused";
+        } catch (const WrongThreadError &error) {
+            EXPECT_NE(std::string(error.what()).find("runOnWorker was called on a thread other than"),
+                      std::string::npos)
+                << what << ": " << error.what();
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        ownPool.waitForDone();
+        drainEvents();
+        EXPECT_FALSE(ran) << what << ": the refused work ran";
+    }
+}
+
+TEST(RunOnWorkerAwaitedHere, AThreadWithoutAnEventLoopGetsTheValueOrTheFailureOfItsOwnWork)
+{
+    // This thread does not run its event loop until the other thread is done: work that only
+    // this thread could finish would keep the other thread waiting (the guard below then fails
+    // the test).
     struct Case
     {
         const char *what;
@@ -89,15 +190,15 @@ TEST(RunOnWorker, WorkAwaitedOnAnotherThreadEndsThereAlsoWhenItFails)
     };
     for (const Case &c : {Case{"a value", false}, Case{"a failure", true}}) {
         const bool fails = c.fails;
-        QFuture<int> future = runOnWorkerAwaitedElsewhere([fails]() -> int {
-            if (fails)
-                throw DeviceError(QStringLiteral("读不到"));
-            return 42;
-        });
         std::atomic<int> seen = 0;
-        std::thread reader([future, &seen]() mutable {
+        std::thread reader([&] {
+            const AwaitedHere<int> work = runOnWorkerAwaitedHere([fails]() -> int {
+                if (fails)
+                    throw DeviceError(QStringLiteral("读不到"));
+                return 42;
+            });
             try {
-                seen = future.result();
+                seen = work.result();
             } catch (const DeviceError &) {
                 seen = -1;
             }
@@ -113,48 +214,23 @@ TEST(RunOnWorker, WorkAwaitedOnAnotherThreadEndsThereAlsoWhenItFails)
     }
 }
 
-TEST(RunOnWorker, AReceiverDestroyedWhileItsWorkIsHeldGetsNothing)
+TEST(RunOnWorkerAwaitedHere, AnotherThreadAskingForTheResultIsRefused)
 {
-    using Receive = std::function<void(WorkReceiver *, QSemaphore &, int &delivered)>;
-    const std::vector<std::pair<const char *, Receive>> cases = {
-        {"a continuation",
-         [](WorkReceiver *r, QSemaphore &gate, int &delivered) {
-             runOnWorker([&gate] {
-                 gate.acquire();
-                 return 5;
-             }).then(r, [r, &delivered](int n) {
-                 ++delivered;
-                 r->got = n;
-             });
-         }},
-        {"a failure handler",
-         [](WorkReceiver *r, QSemaphore &gate, int &delivered) {
-             runOnWorker([&gate]() -> int {
-                 gate.acquire();
-                 throw DeviceError(QStringLiteral("读不到"));
-             }).onFailed(r, [r, &delivered](const DeviceError &) {
-                 ++delivered;
-                 r->got = -1;
-                 return -1;
-             });
-         }},
-    };
-    for (const auto &[what, receive] : cases) {
-        int delivered = 0;
-        QSemaphore gate;
-        auto receiver = std::make_unique<WorkReceiver>();
-        receive(receiver.get(), gate, delivered);
-        receiver.reset();
-        gate.release();
-        // The held work has ended and handed its end back; taking the posted events delivers it.
-        QThreadPool::globalInstance()->waitForDone();
-        drainEvents();
-        EXPECT_EQ(delivered, 0) << what;
-
-        WorkReceiver later;
-        QSemaphore open(1);
-        receive(&later, open, delivered);
-        ASSERT_TRUE(spinUntil([&] { return delivered == 1; })) << what;
-        EXPECT_NE(later.got, 0) << what;
-    }
+    // The thread that started the work stays until this thread has asked, then takes the
+    // result itself.
+    std::optional<AwaitedHere<int>> work;
+    QSemaphore made;
+    QSemaphore asked;
+    int ownResult = 0;
+    std::thread starter([&] {
+        work.emplace(runOnWorkerAwaitedHere([] { return 42; }));
+        made.release();
+        asked.acquire();
+        ownResult = work->result();
+    });
+    made.acquire();
+    EXPECT_THROW(work->result(), WrongThreadError);
+    asked.release();
+    starter.join();
+    EXPECT_EQ(ownResult, 42);
 }
