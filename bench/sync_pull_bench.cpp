@@ -86,6 +86,8 @@ std::pair<double, double> partsOnce(StandInService &service, size_t expected)
 {
     SyncDevice device(service, QDateTime::currentDateTime());
     device.engine.reset();
+    // Without an engine, nothing of this device's stands in the way of the account.
+    device.auth->setAccountGate([](const QString &) { return QtFuture::makeReadyFuture(std::optional<QString>()); });
     if (waitFor(device.auth->login(kBenchUser, kBenchPassword)))
         qFatal("signing in to the stand-in failed");
     QElapsedTimer timer;

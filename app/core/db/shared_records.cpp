@@ -56,20 +56,50 @@ qint64 freeIdBelow(SqlConnection &c, const TableSchema &table, qint64 nowMs, qin
     throw std::runtime_error("没有可用的记录编号，请检查本机的日期和时间");
 }
 
-// Makes the ids of new records; the tag is read once and changes only by redrawTagIn.
+// Makes the ids of new records; the tag is read once and changes only by redrawTagIn. The
+// highest id of each table is read from the file once, at the table's first new id; after that
+// the connection's own note of the highest row id written to the table keeps it (every insert
+// and update on the connection, by whatever statement: records pulled or imported with their
+// ids, ids moved apart, raw statements), so that a new record costs no query. It only ever
+// rises: a write rolled back or a row removed since leaves it above every id held, which is
+// all a new id needs. The connection is the only writer of the file: the program keeps one
+// window per data folder (SingleInstance) and one connection per database (DatabaseExecutor).
 struct TagKeyMaker
 {
+    struct Highest
+    {
+        bool seeded = false;
+        qint64 id = 0;
+    };
+    struct State
+    {
+        std::optional<qint64> tag;
+        QHash<QString, Highest> highest;
+    };
+
     const Clock *clock;
-    std::shared_ptr<std::optional<qint64>> tag;
+    std::shared_ptr<State> state;
 
     qint64 operator()(SqlConnection &c, const TableSchema &table) const
     {
-        if (!*tag)
-            *tag = readOrDrawTag(c);
+        if (!state->tag)
+            state->tag = readOrDrawTag(c);
+        const qint64 tag = *state->tag;
+        Highest &highest = state->highest[table.name];
+        const std::optional<qint64> written = c.highestRowIdWritten(table.name);
+        if (!highest.seeded || (written && *written >= SharedRecords::kIdLimit)) {
+            // An id past the exact ones written is left out as the query leaves it out.
+            highest.id = std::max(highest.id, highestId(c, table));
+            highest.seeded = true;
+        } else if (written) {
+            highest.id = std::max(highest.id, *written);
+        }
         const qint64 nowMs = clock->nowMillis();
-        if (const std::optional<qint64> id = SharedRecords::nextId(highestId(c, table), nowMs, **tag))
-            return *id;
-        return freeIdBelow(c, table, nowMs, **tag);
+        const std::optional<qint64> next = SharedRecords::nextId(highest.id, nowMs, tag);
+        const qint64 id = next ? *next : freeIdBelow(c, table, nowMs, tag);
+        // Given out, it is held even before its row is written.
+        highest.id = std::max(highest.id, id);
+        return id;
     }
 };
 
@@ -131,9 +161,9 @@ std::optional<qint64> nextId(qint64 highest, qint64 nowMs, qint64 tag)
 qint64 tagIn(SqlConnection &connection)
 {
     if (const TagKeyMaker *maker = connection.sharedKeyMaker().target<TagKeyMaker>()) {
-        if (!*maker->tag)
-            *maker->tag = readOrDrawTag(connection);
-        return **maker->tag;
+        if (!maker->state->tag)
+            maker->state->tag = readOrDrawTag(connection);
+        return *maker->state->tag;
     }
     return readOrDrawTag(connection);
 }
@@ -171,7 +201,7 @@ qint64 redrawTagIn(SqlConnection &connection, const QSet<qint64> &taken)
                                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
                        {key, QString::number(tag)});
     if (const TagKeyMaker *maker = connection.sharedKeyMaker().target<TagKeyMaker>())
-        *maker->tag = tag;
+        maker->state->tag = tag;
     return tag;
 }
 
@@ -250,7 +280,7 @@ bool sameVersion(const TableSchema &table, const SqlRow &incoming, const SqlRow 
 void install(SqlConnection &connection, const Clock &clock)
 {
     connection.setClock(clock);
-    connection.setSharedKeyMaker(TagKeyMaker{&clock, std::make_shared<std::optional<qint64>>()});
+    connection.setSharedKeyMaker(TagKeyMaker{&clock, std::make_shared<TagKeyMaker::State>()});
     // A table of its own, beside the versioned schema: older versions pass it by.
     connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tbl TEXT NOT NULL, id INTEGER NOT NULL, "
                                       "seen INTEGER NOT NULL, draft INTEGER, PRIMARY KEY (tbl, id)) WITHOUT ROWID")

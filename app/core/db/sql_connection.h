@@ -149,6 +149,10 @@ public:
     // that was rolled back counts too). Raw statements that empty a table at once are not
     // seen.
     qint64 writesTo(const QString &table) const;
+    // The greatest row id that a row inserted or updated into the table took through this
+    // connection since it opened, by whatever statement (a write rolled back since counts too);
+    // nothing before the first such write.
+    std::optional<qint64> highestRowIdWritten(const QString &table) const;
 
     // While one lives, the writes of the connection copy in what was changed elsewhere (a
     // pull from the service) rather than changes of this device: SQL's local_change_due()
@@ -301,9 +305,15 @@ private:
     int m_changes = 0;
     // The stamped-table bit of the table noted last by the update hook (0: not stamped).
     quint32 m_lastRowsStampBit = 0;
-    // Rows written to each table since the connection opened (writesTo).
-    std::unordered_map<std::string, qint64> m_writeCounts;
-    qint64 *m_lastWriteCount = nullptr;
+    // Rows written to each table since the connection opened (writesTo), and the greatest row
+    // id inserted or updated (highestRowIdWritten).
+    struct TableWrites
+    {
+        qint64 count = 0;
+        std::optional<qint64> highestRowId;
+    };
+    std::unordered_map<std::string, TableWrites> m_tableWrites;
+    TableWrites *m_lastTableWrites = nullptr;
     // The rows written since the last takeTableChanges, by table; the table noted last is kept
     // at hand (a bulk write notes many rows of one table in a row).
     std::unordered_map<std::string, ChangedRows> m_changedRows;

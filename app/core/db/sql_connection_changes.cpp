@@ -1,5 +1,7 @@
 #include "core/db/sql_connection.h"
 
+#include <sqlite3.h>
+
 #include <utility>
 
 // What the connection's writes changed, for the watchers of the tables: the tables touched
@@ -8,18 +10,20 @@
 
 void SqlConnection::rowChanged(void *self, int operation, const char *database, const char *table, qint64 rowId)
 {
-    (void)operation;
     auto *connection = static_cast<SqlConnection *>(self);
     if (!connection->m_lastRows || connection->m_lastRowsTable != table) {
         connection->m_lastRowsTable = table;
         connection->m_lastRows = &connection->m_changedRows[connection->m_lastRowsTable];
-        connection->m_lastWriteCount = &connection->m_writeCounts[connection->m_lastRowsTable];
+        connection->m_lastTableWrites = &connection->m_tableWrites[connection->m_lastRowsTable];
         connection->m_lastRowsStampBit = connection->stampBitOf(table);
     }
     // Only the main database's tables are stamped.
     if (connection->m_lastRowsStampBit && std::string_view(database) == "main")
         connection->m_writtenStampedTables |= connection->m_lastRowsStampBit;
-    ++*connection->m_lastWriteCount;
+    TableWrites &writes = *connection->m_lastTableWrites;
+    ++writes.count;
+    if (operation != SQLITE_DELETE && (!writes.highestRowId || rowId > *writes.highestRowId))
+        writes.highestRowId = rowId;
     ChangedRows &rows = *connection->m_lastRows;
     if (rows.all)
         return;
@@ -32,7 +36,7 @@ void SqlConnection::rowChanged(void *self, int operation, const char *database, 
 
 void SqlConnection::markAllRowsChanged(const QString &table)
 {
-    ++m_writeCounts[table.toStdString()];
+    ++m_tableWrites[table.toStdString()].count;
     ChangedRows &rows = m_changedRows[table.toStdString()];
     rows.all = true;
     rows.ids = {};
@@ -85,6 +89,12 @@ TableChanges SqlConnection::takeTableChanges()
 
 qint64 SqlConnection::writesTo(const QString &table) const
 {
-    const auto found = m_writeCounts.find(table.toStdString());
-    return found == m_writeCounts.end() ? 0 : found->second;
+    const auto found = m_tableWrites.find(table.toStdString());
+    return found == m_tableWrites.end() ? 0 : found->second.count;
+}
+
+std::optional<qint64> SqlConnection::highestRowIdWritten(const QString &table) const
+{
+    const auto found = m_tableWrites.find(table.toStdString());
+    return found == m_tableWrites.end() ? std::nullopt : found->second.highestRowId;
 }

@@ -240,3 +240,27 @@ TEST_F(SqlConnectionTest, TextsReadRowByRowComeBackAsStoredAndRepeatedShortTexts
     EXPECT_EQ(held.size(), 60);
     EXPECT_EQ(storage.size(), 3);
 }
+
+// The id maker of shared records counts on this note to see every id that came into a table
+// since it read the table's highest id, by whatever statement.
+TEST_F(SqlConnectionTest, TheHighestRowIdWrittenSeesEveryStatementAndNeverFalls)
+{
+    EXPECT_FALSE(db.highestRowIdWritten(notes.name).has_value());
+    db.insert(notes, SqlRow({QStringLiteral("id")}, {qint64(10)}));
+    EXPECT_EQ(db.highestRowIdWritten(notes.name), 10);
+    db.execute(QStringLiteral("INSERT INTO notes (id) VALUES (40)"));
+    EXPECT_EQ(db.highestRowIdWritten(notes.name), 40);
+    // An id moved up, then the rows above removed: what was written stays the highest.
+    db.execute(QStringLiteral("UPDATE notes SET id = 70 WHERE id = 10"));
+    EXPECT_EQ(db.highestRowIdWritten(notes.name), 70);
+    db.execute(QStringLiteral("DELETE FROM notes WHERE id >= 40"));
+    EXPECT_EQ(db.highestRowIdWritten(notes.name), 70);
+    // A write rolled back counts too.
+    EXPECT_THROW(db.transaction([&] {
+        db.execute(QStringLiteral("INSERT INTO notes (id) VALUES (90)"));
+        throw std::runtime_error("abort");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(db.highestRowIdWritten(notes.name), 90);
+    EXPECT_FALSE(db.highestRowIdWritten(QStringLiteral("other")).has_value());
+}
