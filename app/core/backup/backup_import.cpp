@@ -116,7 +116,10 @@ public:
         keepPendingRemovals();
         dropTombstonesOfKeptRecords();
         outliveWhatWasHeld();
-        RestoredRecords::noteIn(c, restoredRecords, now.toMSecsSinceEpoch());
+        // What the archive brings back is restored now, also where the device held it already:
+        // a removal made before this moment that the device has not seen yet does not take it.
+        if (!asNewRecords)
+            RestoredRecords::noteIn(c, restoredRecords + keptRecords, now.toMSecsSinceEpoch());
         result.skippedSections = bundle.misshapenSections;
         return result;
     }
@@ -489,12 +492,15 @@ private:
         switch (strategy) {
         case ImportStrategy::merge:
             written = upsert(c, *row, id, backupComparedTime(record));
-            if (!written)
+            if (!written) {
                 ++change.skipped;
-            else if (localIds.contains(id))
+                if (localIds.contains(id))
+                    keptRecords.append({tombstoneKindOf(*row), id});
+            } else if (localIds.contains(id)) {
                 ++change.updated;
-            else
+            } else {
                 ++change.added;
+            }
             break;
         case ImportStrategy::overwrite:
             insertRow(c, *row, SqlConnection::OnConflict::Replace);
@@ -504,6 +510,7 @@ private:
         case ImportStrategy::skipNew:
             if (localIds.contains(id)) {
                 ++change.skipped;
+                keptRecords.append({tombstoneKindOf(*row), id});
             } else {
                 insertRow(c, *row, SqlConnection::OnConflict::Ignore);
                 written = true;
@@ -583,6 +590,9 @@ private:
     QStringList addedFolders;
     // The tombstone kind and id of every task, module record and attachment this import wrote.
     QList<QPair<QString, qint64>> restoredRecords;
+    // Those of the archive's tasks, module records and attachments the device held and kept as
+    // they were (a merge's newer or equal copy, skipNew's).
+    QList<QPair<QString, qint64>> keptRecords;
     // The removals not yet sent when an overwrite began.
     std::vector<DeletedRecord> pendingRemovals;
     // Before any write: by table, id to the latest time of a version held (SharedRecords::

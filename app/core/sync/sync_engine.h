@@ -179,9 +179,8 @@ private:
     // Records moved to new ids took their stages along: the cache reads them again.
     void reloadStagesCache(quint64 session);
     QFuture<void> resendLostRemovals(const QList<DeletedLogEntry> &pulled, quint64 session);
-    // askedAtMs: when the log was asked for; a restore noted before it has seen its removals.
-    QFuture<TombstoneGroups> applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store, qint64 readAtMs,
-                                             qint64 askedAtMs);
+    QFuture<TombstoneGroups> applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store,
+                                             qint64 readAtMs);
     // The settings documents, the stages sent when the service has none, the overdue scan.
     QFuture<void> afterPull(const SyncDocuments &documents, const QSet<QString> &pendingKeys, int written,
                             quint64 session);
