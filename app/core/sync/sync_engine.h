@@ -203,6 +203,10 @@ private:
     // copy holds the ids of for other records move to new ids (keep_apart.h); the documents are
     // read again when any moved.
     QFuture<void> keepApartBeforePush(std::shared_ptr<PushRun> push, quint64 session);
+    // A record restored here no earlier than a removal the service's log holds (one that arrived
+    // since this pass's pull) takes the second after it before the documents are cleared of
+    // what the log removes; the documents are read again when any moved.
+    QFuture<void> outliveRemovalsBeforePush(std::shared_ptr<PushRun> push, quint64 session);
     void handlePushFailure(int attempt);
     // The push has ended: a pass follows when the last pull did not go through; else with
     // changes still to send, their push follows; else synced.

@@ -5,6 +5,7 @@
 
 #include "core/backup/backup_service.h"
 #include "core/sync/deleted_log.h"
+#include "core/utils/iso_time.h"
 
 #include <gtest/gtest.h>
 
@@ -337,4 +338,43 @@ TEST_F(SyncDeletionsTest, aRecordAnImportBringsBackOutlivesARemovalMadeBeforeItT
         ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
         EXPECT_EQ(taskNamesOn(a), QStringList{QStringLiteral("恢复后别处改")});
     }
+}
+
+// A removal made before a restore reaches the service between the restoring device's pull and
+// its push (the other device is played by the service's documents): the push sends the record
+// with a time past the removal, so the service holds it when the device says synced.
+TEST_F(SyncDeletionsTest, aRemovalArrivingBetweenThePullAndThePushLeavesARestoredRecordInWhatGoesUp)
+{
+    const QString user = account();
+    RestartableSyncDevice a(service, start);
+    a.signIn(user, kDeletionsPassword);
+    const qint64 id = addTaskOn(a, QStringLiteral("恢复的任务"));
+    ASSERT_TRUE(a.settle());
+    const QString archive = waitFor(backupsOf(a)->exportAll()).archivePath;
+    a.clock.setNow(start.addSecs(120));
+    waitFor(backupsOf(a)->apply(archive, ImportStrategy::merge));
+    waitFor(a.engine().pullThenPush());
+    ASSERT_TRUE(a.settle());
+
+    const qint64 removedAt = start.addSecs(60).toMSecsSinceEpoch();
+    service.putDocument(user, QStringLiteral("work_tasks_data"), QStringLiteral("[]"));
+    service.putDocument(user, kDeletionsLog,
+                        QStringLiteral(R"([{"kind":"task","id":%1,"at":%2}])").arg(id).arg(removedAt));
+    a.clock.setNow(start.addSecs(180));
+    addTaskOn(a, QStringLiteral("另一个任务"));
+    ASSERT_TRUE(spinUntil([&] { return a.engine().dirtyKeys().contains(QStringLiteral("work_tasks_data")); }));
+    ASSERT_TRUE(a.settle());
+
+    const QString tasks = service.documents(user).value(QStringLiteral("work_tasks_data"));
+    EXPECT_EQ(fieldOfRecords(tasks, "name"), (QStringList{QStringLiteral("另一个任务"), QStringLiteral("恢复的任务")}));
+    const std::optional<OrderedJson> records = JsonText::parse(tasks);
+    ASSERT_TRUE(records && records->is_array()) << tasks.toStdString();
+    for (const OrderedJson &record : *records) {
+        if (JsonText::textFormOf(record, "id") != QString::number(id))
+            continue;
+        const std::optional<IsoTime> updated = parseIsoTime(JsonText::textFormOf(record, "updatedAt"));
+        ASSERT_TRUE(updated.has_value());
+        EXPECT_GT(updated->toEpochMicros() / 1000, removedAt) << "a time past the removal";
+    }
+    EXPECT_EQ(taskNamesOn(a), (QStringList{QStringLiteral("另一个任务"), QStringLiteral("恢复的任务")}));
 }
