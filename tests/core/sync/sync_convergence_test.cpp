@@ -1993,20 +1993,22 @@ const ConvergenceCase kSuiteCases[] = {
     {3, 200, kMergedOnly, "an address and an open carried onto a newer copy at a push, never sent"},
     {3, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
     {4, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
-};
-
-// Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
-// --gtest_also_run_disabled_tests, and move to kSuiteCases once the fault is mended.
-const ConvergenceCase kUnmendedCases[] = {
-    // An archive imported on a device that has not yet pulled a removal of one of its records
-    // (or that holds it still): the import leaves the record as it was, and the next pass
-    // removes it on every device, though the import brought it back after the removal.
+    // An archive imported on a device that had not yet pulled a removal of one of its records
+    // (or that held it still): the import left the record as it was, and the next pass removed
+    // it on every device, though the import brought it back after the removal.
     {23, 70, "suite", "a restore undone by a removal made before it"},
     {38, 70, "suite", "a restore undone by a removal made before it"},
     {47, 70, "suite", "a restore undone by a removal made before it"},
     {52, 70, "suite", "a restore undone by a removal made before it"},
     {73, 70, "suite", "a restore undone by a removal made before it"},
     {90, 70, "suite", "a restore undone by a removal made before it"},
+    {132, 70, "suite", "a restore undone by a removal made before it"},
+    {174, 70, "suite", "a restore undone by a removal made before it"},
+};
+
+// Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
+// --gtest_also_run_disabled_tests, and move to kSuiteCases once the fault is mended.
+const ConvergenceCase kUnmendedCases[] = {
     // Two devices hold one id from before the id scheme for two different records: one of the
     // two is gone everywhere.
     {5, 70, "suite,legacyIds", "two records under one id from before the id scheme, one lost"},
@@ -2016,8 +2018,6 @@ const ConvergenceCase kUnmendedCases[] = {
     // A merge import on the device that removed a record and later took it back edited from
     // elsewhere: the archive's older copy rises past the edit the device holds, and wins.
     {125, 70, "suite", "an import's older copy of a record once removed here wins over a later edit"},
-    {132, 70, "suite", "a restore undone by a removal made before it"},
-    {174, 70, "suite", "a restore undone by a removal made before it"},
     {215, 70, "suite", "not yet narrowed down"},
     // Long runs: records that end at an older write, and restores undone; not yet narrowed down.
     {3, 200, "suite", "a long run: not yet narrowed down"},
