@@ -119,7 +119,7 @@ public:
         // What the archive brings back is restored now, also where the device held it already:
         // a removal made before this moment that the device has not seen yet does not take it.
         if (!asNewRecords)
-            RestoredRecords::noteIn(c, restoredRecords + keptRecords, now.toMSecsSinceEpoch());
+            noteRestores();
         result.skippedSections = bundle.misshapenSections;
         return result;
     }
@@ -384,19 +384,33 @@ private:
             const auto removal = removals.constFind({kind, id});
             const qint64 unsent = unsentRemovals.value({kind, id}, 0);
             // A record the device holds and the archive holds an older version of is a copy of
-            // that version: it keeps its time, and a newer version elsewhere still wins.
+            // that version: it keeps its time, and a newer version elsewhere still wins. So is
+            // one whose version held was written after every removal of it the device knows.
             if (removal == removals.cend() && unsent == 0)
+                continue;
+            const QHash<qint64, qint64> &rows = rowTimes[table];
+            const auto held = rows.constFind(id);
+            if (held != rows.cend() && *held * 1000 > (removal != removals.cend() ? *removal : 0) && *held > unsent)
                 continue;
             qint64 floor = std::max(heldTimes.value(table).value(id, 0), unsent);
             if (removal != removals.cend())
                 floor = std::max(floor, *removal / 1000);
-            const auto held = rowTimes.value(table).constFind(id);
-            const bool sameVersion = held != rowTimes.value(table).cend() && *held == written && floor == written;
+            const bool sameVersion = held != rows.cend() && *held == written && floor == written;
             if (written > floor || sameVersion)
                 continue;
             c.execute(QStringLiteral("UPDATE %1 SET updated_at = ? WHERE id = ?").arg(quoteIdentifier(table)),
                       {floor + 1, id});
         }
+    }
+
+    // Every task, module record and attachment of the archive the device holds now, with the
+    // time of the version it held before.
+    void noteRestores()
+    {
+        QList<RestoredRecords::Restore> restores;
+        for (const auto &[kind, id] : restoredRecords + keptRecords)
+            restores.append({kind, id, rowTimes.value(tableOfKind(kind)).value(id, 0)});
+        RestoredRecords::noteIn(c, restores, now.toMSecsSinceEpoch());
     }
 
     // Another account's records come in as new records of this device (ids by its rule), never

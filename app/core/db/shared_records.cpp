@@ -251,9 +251,10 @@ void install(SqlConnection &connection, const Clock &clock)
     connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tbl TEXT NOT NULL, id INTEGER NOT NULL, "
                                       "seen INTEGER NOT NULL, draft INTEGER, PRIMARY KEY (tbl, id)) WITHOUT ROWID")
                            .arg(QString::fromLatin1(kSeenTable)));
-    connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (kind TEXT NOT NULL, id INTEGER NOT NULL, "
-                                      "at INTEGER NOT NULL, PRIMARY KEY (kind, id)) WITHOUT ROWID")
-                           .arg(QString::fromLatin1(kRestoredTable)));
+    connection.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (kind TEXT NOT NULL, id INTEGER NOT NULL, "
+                       "at INTEGER NOT NULL, held INTEGER NOT NULL, PRIMARY KEY (kind, id)) WITHOUT ROWID")
+            .arg(QString::fromLatin1(kRestoredTable)));
     for (const char *table : kRecordTables)
         installTimeTrigger(connection, QString::fromLatin1(table));
 }

@@ -72,7 +72,7 @@ void moveOldNotes(SqlConnection &connection)
     if (!stored)
         return;
     for (const DeletedLogEntry &entry : decodeDeletedLog(*stored))
-        noteIn(connection, {{entry.kind, entry.id}}, entry.at);
+        noteIn(connection, {{entry.kind, entry.id, 0}}, entry.at);
     connection.execute(QStringLiteral("DELETE FROM app_settings WHERE key = ?"), {key});
 }
 
@@ -91,14 +91,16 @@ void forgetSpentNotes(SqlConnection &connection)
 
 }  // namespace
 
-void noteIn(SqlConnection &connection, const QList<QPair<QString, qint64>> &records, qint64 atMs)
+void noteIn(SqlConnection &connection, const QList<Restore> &records, qint64 atMs)
 {
-    const QString sql = QStringLiteral("INSERT INTO %1 (kind, id, at) VALUES (?, ?, ?) "
-                                       "ON CONFLICT (kind, id) DO UPDATE SET at = max(at, excluded.at)")
+    // A later restore of the record takes the place of an earlier one's note.
+    const QString sql = QStringLiteral("INSERT INTO %1 (kind, id, at, held) VALUES (?, ?, ?, ?) "
+                                       "ON CONFLICT (kind, id) DO UPDATE SET at = excluded.at, held = excluded.held "
+                                       "WHERE excluded.at >= at")
                             .arg(notesTable());
-    for (const auto &[kind, id] : records) {
-        if (syncKeyOfKind(kind))
-            connection.execute(sql, {kind, id, atMs});
+    for (const Restore &record : records) {
+        if (syncKeyOfKind(record.kind))
+            connection.execute(sql, {record.kind, record.id, atMs, record.heldSeconds});
     }
 }
 
@@ -107,17 +109,19 @@ Outlived outliveIn(SqlConnection &connection, const QList<DeletedLogEntry> &entr
     Outlived outlived;
     moveOldNotes(connection);
     forgetSpentNotes(connection);
-    QHash<QPair<QString, qint64>, qint64> notes;
-    for (const SqlRow &row : connection.select(QStringLiteral("SELECT kind, id, at FROM %1").arg(notesTable())))
+    // (kind, id) to the moment of the restore and the time of the version held then.
+    QHash<QPair<QString, qint64>, QPair<qint64, qint64>> notes;
+    for (const SqlRow &row : connection.select(QStringLiteral("SELECT kind, id, at, held FROM %1").arg(notesTable())))
         notes.insert({row.text(QStringLiteral("kind")), row.integer(QStringLiteral("id"))},
-                     row.integer(QStringLiteral("at")));
+                     {row.integer(QStringLiteral("at")), row.integer(QStringLiteral("held"))});
     if (notes.isEmpty()) {
         outlived.applied = entries;
         return outlived;
     }
     for (const DeletedLogEntry &entry : entries) {
         const auto note = notes.constFind({entry.kind, entry.id});
-        if (note == notes.cend() || entry.at > *note) {
+        // A removal after the restore, or one that left the version held (written after it).
+        if (note == notes.cend() || entry.at > note->first || note->second * 1000 > entry.at) {
             outlived.applied.append(entry);
             continue;
         }

@@ -30,16 +30,27 @@ QHash<QPair<QString, qint64>, qint64> timesIn(SqlConnection &connection);
 }  // namespace KnownRemovals
 
 // The records an import brought back (wrote, or left as the device held them), each with the
-// moment of the import (epoch milliseconds, the device's clock), kept in the table
-// SharedRecords::kRestoredTable. A removal of such a record made no later than the restore
-// (one this device had not pulled yet, or one another device had not even sent) is older than
-// the restore: the record stays and takes the second after it, so that it outlives the removal
-// on every device. A note lasts while the record is here with a time no later than the
-// restore: after that no removal older than the restore can take it.
+// moment of the import (epoch milliseconds, the device's clock) and the time of the version the
+// device held then, kept in the table SharedRecords::kRestoredTable. A removal of such a record
+// made no later than the restore and that took the version held (one this device had not
+// pulled yet, or one another device had not even sent) is older than the restore: the record
+// stays and takes the second after it, so that it outlives the removal on every device. A
+// removal the version held had outlived already is no ground for it: the import's copy then
+// is a copy, and goes as that removal takes it. A note lasts while the record is here with a
+// time no later than the restore: after that no removal older than the restore can take it.
 namespace RestoredRecords {
 
-// Notes the records (kind, id) as restored at the moment, inside the caller's job.
-void noteIn(SqlConnection &connection, const QList<QPair<QString, qint64>> &records, qint64 atMs);
+struct Restore
+{
+    QString kind;
+    qint64 id = 0;
+    // The time (whole seconds, as stored) of the version the device held when it restored the
+    // record; 0 when it held none.
+    qint64 heldSeconds = 0;
+};
+
+// Notes the records as restored at the moment, inside the caller's job.
+void noteIn(SqlConnection &connection, const QList<Restore> &records, qint64 atMs);
 
 // What outliveIn did with the log's entries.
 struct Outlived
