@@ -2004,6 +2004,9 @@ const ConvergenceCase kSuiteCases[] = {
     {90, 70, "suite", "a restore undone by a removal made before it"},
     {132, 70, "suite", "a restore undone by a removal made before it"},
     {174, 70, "suite", "a restore undone by a removal made before it"},
+    // An import on the device that removed a record and later took it back edited from
+    // elsewhere: the archive's older copy rose past the edit the device held, and won.
+    {125, 70, "suite", "an import's older copy of a record once removed here wins over a later edit"},
 };
 
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
@@ -2015,9 +2018,6 @@ const ConvergenceCase kUnmendedCases[] = {
     // A device whose clock leapt ahead writes a task another device had deleted for good into
     // its bin at its own clock's time; the removal made before is undone on every device.
     {10, 70, "suite", "a task deleted for good comes back in the bin of a device whose clock ran ahead"},
-    // A merge import on the device that removed a record and later took it back edited from
-    // elsewhere: the archive's older copy rises past the edit the device holds, and wins.
-    {125, 70, "suite", "an import's older copy of a record once removed here wins over a later edit"},
     {215, 70, "suite", "not yet narrowed down"},
     // Long runs: records that end at an older write, and restores undone; not yet narrowed down.
     {3, 200, "suite", "a long run: not yet narrowed down"},
