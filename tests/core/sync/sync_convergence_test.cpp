@@ -2019,6 +2019,10 @@ const ConvergenceCase kUnmendedCases[] = {
     // its bin at its own clock's time; the removal made before is undone on every device.
     {10, 70, "suite", "a task deleted for good comes back in the bin of a device whose clock ran ahead"},
     {215, 70, "suite", "not yet narrowed down"},
+    // A merge import on a device whose clock runs a minute ahead leaves a record it holds as it
+    // was (nothing had removed it); a removal made after the import on a device whose clock is
+    // behind is taken for one made before the import, and the record stays on every device.
+    {270, 70, "suite", "a removal made after an import by a clock behind the importing device's is outlived"},
     // Long runs: records that end at an older write, and restores undone; not yet narrowed down.
     {3, 200, "suite", "a long run: not yet narrowed down"},
     {6, 200, "suite", "a long run: not yet narrowed down"},
