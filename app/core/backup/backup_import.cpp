@@ -116,7 +116,10 @@ public:
         keepPendingRemovals();
         dropTombstonesOfKeptRecords();
         outliveWhatWasHeld();
-        RestoredRecords::noteIn(c, restoredRecords, now.toMSecsSinceEpoch());
+        // What the archive brings back is restored now, also where the device held it already:
+        // a removal made before this moment that the device has not seen yet does not take it.
+        if (!asNewRecords)
+            noteRestores();
         result.skippedSections = bundle.misshapenSections;
         return result;
     }
@@ -381,19 +384,33 @@ private:
             const auto removal = removals.constFind({kind, id});
             const qint64 unsent = unsentRemovals.value({kind, id}, 0);
             // A record the device holds and the archive holds an older version of is a copy of
-            // that version: it keeps its time, and a newer version elsewhere still wins.
+            // that version: it keeps its time, and a newer version elsewhere still wins. So is
+            // one whose version held was written after every removal of it the device knows.
             if (removal == removals.cend() && unsent == 0)
+                continue;
+            const QHash<qint64, qint64> &rows = rowTimes[table];
+            const auto held = rows.constFind(id);
+            if (held != rows.cend() && *held * 1000 > (removal != removals.cend() ? *removal : 0) && *held > unsent)
                 continue;
             qint64 floor = std::max(heldTimes.value(table).value(id, 0), unsent);
             if (removal != removals.cend())
                 floor = std::max(floor, *removal / 1000);
-            const auto held = rowTimes.value(table).constFind(id);
-            const bool sameVersion = held != rowTimes.value(table).cend() && *held == written && floor == written;
+            const bool sameVersion = held != rows.cend() && *held == written && floor == written;
             if (written > floor || sameVersion)
                 continue;
             c.execute(QStringLiteral("UPDATE %1 SET updated_at = ? WHERE id = ?").arg(quoteIdentifier(table)),
                       {floor + 1, id});
         }
+    }
+
+    // Every task, module record and attachment of the archive the device holds now, with the
+    // time of the version it held before.
+    void noteRestores()
+    {
+        QList<RestoredRecords::Restore> restores;
+        for (const auto &[kind, id] : restoredRecords + keptRecords)
+            restores.append({kind, id, rowTimes.value(tableOfKind(kind)).value(id, 0)});
+        RestoredRecords::noteIn(c, restores, now.toMSecsSinceEpoch());
     }
 
     // Another account's records come in as new records of this device (ids by its rule), never
@@ -489,12 +506,15 @@ private:
         switch (strategy) {
         case ImportStrategy::merge:
             written = upsert(c, *row, id, backupComparedTime(record));
-            if (!written)
+            if (!written) {
                 ++change.skipped;
-            else if (localIds.contains(id))
+                if (localIds.contains(id))
+                    keptRecords.append({tombstoneKindOf(*row), id});
+            } else if (localIds.contains(id)) {
                 ++change.updated;
-            else
+            } else {
                 ++change.added;
+            }
             break;
         case ImportStrategy::overwrite:
             insertRow(c, *row, SqlConnection::OnConflict::Replace);
@@ -504,6 +524,7 @@ private:
         case ImportStrategy::skipNew:
             if (localIds.contains(id)) {
                 ++change.skipped;
+                keptRecords.append({tombstoneKindOf(*row), id});
             } else {
                 insertRow(c, *row, SqlConnection::OnConflict::Ignore);
                 written = true;
@@ -583,6 +604,9 @@ private:
     QStringList addedFolders;
     // The tombstone kind and id of every task, module record and attachment this import wrote.
     QList<QPair<QString, qint64>> restoredRecords;
+    // Those of the archive's tasks, module records and attachments the device held and kept as
+    // they were (a merge's newer or equal copy, skipNew's).
+    QList<QPair<QString, qint64>> keptRecords;
     // The removals not yet sent when an overwrite began.
     std::vector<DeletedRecord> pendingRemovals;
     // Before any write: by table, id to the latest time of a version held (SharedRecords::

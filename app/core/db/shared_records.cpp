@@ -285,8 +285,17 @@ void install(SqlConnection &connection, const Clock &clock)
     connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tbl TEXT NOT NULL, id INTEGER NOT NULL, "
                                       "seen INTEGER NOT NULL, draft INTEGER, PRIMARY KEY (tbl, id)) WITHOUT ROWID")
                            .arg(QString::fromLatin1(kSeenTable)));
+    connection.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (kind TEXT NOT NULL, id INTEGER NOT NULL, "
+                       "at INTEGER NOT NULL, held INTEGER NOT NULL, PRIMARY KEY (kind, id)) WITHOUT ROWID")
+            .arg(QString::fromLatin1(kRestoredTable)));
     for (const char *table : kRecordTables)
         installTimeTrigger(connection, QString::fromLatin1(table));
+}
+
+void forgetSeenIn(SqlConnection &connection)
+{
+    connection.execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(kSeenTable)));
 }
 
 void noteSent(SqlConnection &connection, const QString &table)

@@ -41,10 +41,18 @@ namespace SharedRecords {
 inline constexpr qint64 kTagSpace = 1024;
 inline constexpr const char *kTagSettingKey = "record_id_tag";
 inline constexpr const char *kSeenTable = "record_times";
+// The records an import brought back, each with the moment of the import and the time of the
+// version the device held then (core/sync's RestoredRecords reads and writes it): kind, id, at
+// and held, in the removal log's terms.
+inline constexpr const char *kRestoredTable = "record_restores";
 
 // Installs both on the connection, after the schema is in place; the clock gives the time of
 // new ids and outlives the connection.
 void install(SqlConnection &connection, const Clock &clock);
+
+// Forgets every version noted in kSeenTable (the records leave the device for another
+// account's), inside the caller's job.
+void forgetSeenIn(SqlConnection &connection);
 
 // The table's rows are read to go to the service: each row's time is a version known there.
 void noteSent(SqlConnection &connection, const QString &table);

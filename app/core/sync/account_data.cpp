@@ -5,6 +5,7 @@
 #include "core/db/deleted_records_table.h"
 #include "core/db/module_items_table.h"
 #include "core/db/settings_row.h"
+#include "core/db/shared_records.h"
 #include "core/db/task_logs_table.h"
 #include "core/db/tasks_table.h"
 #include "core/db/sql_connection.h"
@@ -59,6 +60,9 @@ void clearForAccountIn(SqlConnection &c, const QString &account, QStringList *fi
         for (const QString &key : std::as_const(keys))
             c.remove(AppSettingsTable::schema(), QStringLiteral("key = ?"), {key});
         KnownRemovals::clearIn(c);
+        // The versions and restores noted of the records that went.
+        RestoredRecords::clearIn(c);
+        SharedRecords::forgetSeenIn(c);
     });
 }
 

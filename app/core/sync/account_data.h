@@ -36,7 +36,8 @@ void noteOwnerIdIn(SqlConnection &connection, const QString &account, qint64 use
 // Removes the synchronised data of the device, inside the caller's job: tasks with their logs,
 // attachments (their files are added to filesToDelete), the records of the synchronised
 // modules, the tombstones waiting, the settings documents of the synchronised list, and the
-// account's bookkeeping (what it sent and how far it read the tombstone log), so that the
+// account's bookkeeping (what it sent, how far it read the tombstone log, the versions of records
+// it held and the restores it noted), so that the
 // account's first pass starts as at a first sign-in. The data is no account's afterwards. The
 // device's own rows (the duty roster,
 // the cabinet's folders and tags, the local settings) stay. What the account's service holds

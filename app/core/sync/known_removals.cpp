@@ -1,6 +1,7 @@
 #include "core/sync/known_removals.h"
 
 #include "core/db/settings_row.h"
+#include "core/db/shared_records.h"
 #include "core/db/sql_connection.h"
 #include "core/db/table_schema.h"
 #include "core/models/sync_keys.h"
@@ -55,82 +56,95 @@ namespace RestoredRecords {
 
 namespace {
 
-// The row holds a compact array of {"kind", "id", "at"}: the log's own form, "at" being the
-// moment of the restore.
-QHash<QPair<QString, qint64>, qint64> notesIn(SqlConnection &connection)
+// The notes as the app_settings row "sync_restored_records" kept them before the table: moved
+// into the table once.
+constexpr const char *kOldRowKey = "sync_restored_records";
+
+QString notesTable()
 {
-    return latestByRecord(connection, kRowKey);
+    return QString::fromLatin1(SharedRecords::kRestoredTable);
 }
 
-void writeNotes(SqlConnection &connection, const QHash<QPair<QString, qint64>, qint64> &notes)
+void moveOldNotes(SqlConnection &connection)
 {
-    const QString key = QString::fromLatin1(kRowKey);
-    if (notes.isEmpty()) {
-        connection.execute(QStringLiteral("DELETE FROM app_settings WHERE key = ?"), {key});
+    const QString key = QString::fromLatin1(kOldRowKey);
+    const std::optional<QString> stored = readSettingValue(connection, key);
+    if (!stored)
         return;
-    }
-    QList<DeletedLogEntry> entries;
-    for (auto note = notes.cbegin(); note != notes.cend(); ++note)
-        entries.append({note.key().first, note.key().second, note.value()});
-    writeSettingValue(connection, key, mergeDeletedLogs(std::nullopt, entries));
+    for (const DeletedLogEntry &entry : decodeDeletedLog(*stored))
+        noteIn(connection, {{entry.kind, entry.id, 0}}, entry.at);
+    connection.execute(QStringLiteral("DELETE FROM app_settings WHERE key = ?"), {key});
 }
 
-QString tableOfKind(const QString &kind)
+// A note goes once its record is not here or holds a time past the restore (whole seconds, as
+// stored): a removal no later than the restore cannot take it then.
+void forgetSpentNotes(SqlConnection &connection)
 {
-    if (kind == QLatin1String("task"))
-        return QStringLiteral("tasks");
-    if (kind == QLatin1String("attachment"))
-        return QStringLiteral("attachments");
-    return QStringLiteral("module_items");
+    connection.execute(QStringLiteral("DELETE FROM %1 WHERE NOT EXISTS (SELECT 1 FROM tasks t WHERE %1.kind = 'task' "
+                                      "AND t.id = %1.id AND t.updated_at * 1000 <= %1.at) "
+                                      "AND NOT EXISTS (SELECT 1 FROM attachments a WHERE %1.kind = 'attachment' "
+                                      "AND a.id = %1.id AND a.updated_at * 1000 <= %1.at) "
+                                      "AND NOT EXISTS (SELECT 1 FROM module_items m WHERE m.module = %1.kind "
+                                      "AND m.id = %1.id AND m.updated_at * 1000 <= %1.at)")
+                           .arg(notesTable()));
 }
 
 }  // namespace
 
-void noteIn(SqlConnection &connection, const QList<QPair<QString, qint64>> &records, qint64 atMs)
+void noteIn(SqlConnection &connection, const QList<Restore> &records, qint64 atMs)
 {
-    if (records.isEmpty())
-        return;
-    QHash<QPair<QString, qint64>, qint64> notes = notesIn(connection);
-    for (const auto &record : records) {
-        if (syncKeyOfKind(record.first))
-            notes.insert(record, std::max(notes.value(record), atMs));
+    // A later restore of the record takes the place of an earlier one's note.
+    const QString sql = QStringLiteral("INSERT INTO %1 (kind, id, at, held) VALUES (?, ?, ?, ?) "
+                                       "ON CONFLICT (kind, id) DO UPDATE SET at = excluded.at, held = excluded.held "
+                                       "WHERE excluded.at >= at")
+                            .arg(notesTable());
+    for (const Restore &record : records) {
+        if (syncKeyOfKind(record.kind))
+            connection.execute(sql, {record.kind, record.id, atMs, record.heldSeconds});
     }
-    writeNotes(connection, notes);
 }
 
-QList<DeletedLogEntry> outliveIn(SqlConnection &connection, const QList<DeletedLogEntry> &entries,
-                                 std::optional<qint64> readFromMs)
+Outlived outliveIn(SqlConnection &connection, const QList<DeletedLogEntry> &entries)
 {
-    QHash<QPair<QString, qint64>, qint64> notes = notesIn(connection);
-    if (notes.isEmpty())
-        return entries;
-    QList<DeletedLogEntry> applied;
+    Outlived outlived;
+    moveOldNotes(connection);
+    forgetSpentNotes(connection);
+    // (kind, id) to the moment of the restore and the time of the version held then.
+    QHash<QPair<QString, qint64>, QPair<qint64, qint64>> notes;
+    for (const SqlRow &row : connection.select(QStringLiteral("SELECT kind, id, at, held FROM %1").arg(notesTable())))
+        notes.insert({row.text(QStringLiteral("kind")), row.integer(QStringLiteral("id"))},
+                     {row.integer(QStringLiteral("at")), row.integer(QStringLiteral("held"))});
+    if (notes.isEmpty()) {
+        outlived.applied = entries;
+        return outlived;
+    }
     for (const DeletedLogEntry &entry : entries) {
         const auto note = notes.constFind({entry.kind, entry.id});
-        if (note == notes.cend() || entry.at > *note || !syncKeyOfKind(entry.kind)) {
-            applied.append(entry);
+        // A removal after the restore, or one that left the version held (written after it).
+        if (note == notes.cend() || entry.at > note->first || note->second * 1000 > entry.at) {
+            outlived.applied.append(entry);
             continue;
         }
-        const QString table = tableOfKind(entry.kind);
         const qint64 after = entry.at / 1000 + 1;
-        connection.execute(
-            QStringLiteral("UPDATE %1 SET updated_at = ? WHERE id = ? AND updated_at < ?").arg(quoteIdentifier(table)),
-            {after, entry.id, after});
-    }
-    if (readFromMs) {
-        bool forgot = false;
-        for (auto note = notes.begin(); note != notes.end();) {
-            if (note.value() < *readFromMs) {
-                note = notes.erase(note);
-                forgot = true;
-            } else {
-                ++note;
-            }
+        if (entry.kind == QLatin1String("task") || entry.kind == QLatin1String("attachment")) {
+            connection.execute(
+                QStringLiteral("UPDATE %1 SET updated_at = ? WHERE id = ? AND updated_at < ?")
+                    .arg(entry.kind == QLatin1String("task") ? QStringLiteral("tasks") : QStringLiteral("attachments")),
+                {after, entry.id, after});
+        } else {
+            connection.execute(
+                QStringLiteral("UPDATE module_items SET updated_at = ? WHERE id = ? AND module = ? AND updated_at < ?"),
+                {after, entry.id, entry.kind, after});
         }
-        if (forgot)
-            writeNotes(connection, notes);
+        outlived.moved += connection.changes();
     }
-    return applied;
+    return outlived;
+}
+
+void clearIn(SqlConnection &connection)
+{
+    connection.execute(QStringLiteral("DELETE FROM %1").arg(notesTable()));
+    connection.execute(QStringLiteral("DELETE FROM app_settings WHERE key = ?"), {QString::fromLatin1(kOldRowKey)});
 }
 
 }  // namespace RestoredRecords

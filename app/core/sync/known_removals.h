@@ -29,21 +29,42 @@ QHash<QPair<QString, qint64>, qint64> timesIn(SqlConnection &connection);
 
 }  // namespace KnownRemovals
 
-// The records an import wrote, each with the moment it did (epoch milliseconds), kept in the
-// app_settings row "sync_restored_records" until a pull has read the service's removal log after
-// that moment. A removal of such a record that the log held before the restore (this device had
-// not pulled it yet) is older than the restore: the record stays and takes the second after
-// it, so that it outlives the removal on every device.
+// The records an import brought back (wrote, or left as the device held them), each with the
+// moment of the import (epoch milliseconds, the device's clock) and the time of the version the
+// device held then, kept in the table SharedRecords::kRestoredTable. A removal of such a record
+// made no later than the restore and that took the version held (one this device had not
+// pulled yet, or one another device had not even sent) is older than the restore: the record
+// stays and takes the second after it, so that it outlives the removal on every device. A
+// removal the version held had outlived already is no ground for it: the import's copy then
+// is a copy, and goes as that removal takes it. A note lasts while the record is here with a
+// time no later than the restore: after that no removal older than the restore can take it.
 namespace RestoredRecords {
 
-inline constexpr const char *kRowKey = "sync_restored_records";
+struct Restore
+{
+    QString kind;
+    qint64 id = 0;
+    // The time (whole seconds, as stored) of the version the device held when it restored the
+    // record; 0 when it held none.
+    qint64 heldSeconds = 0;
+};
 
-// Notes the records (kind, id) as restored at the moment, inside the caller's job.
-void noteIn(SqlConnection &connection, const QList<QPair<QString, qint64>> &records, qint64 atMs);
-// The log's entries that a restore does not outlive, in order. Of the others, the record
-// present moves to the second after its removal (a write of this device, which it sends).
-// With `readFromMs`, the moment the log was asked for, the notes made before it go.
-QList<DeletedLogEntry> outliveIn(SqlConnection &connection, const QList<DeletedLogEntry> &entries,
-                                 std::optional<qint64> readFromMs);
+// Notes the records as restored at the moment, inside the caller's job.
+void noteIn(SqlConnection &connection, const QList<Restore> &records, qint64 atMs);
+
+// What outliveIn did with the log's entries.
+struct Outlived
+{
+    // The entries that no restore outlives, in order: they are applied.
+    QList<DeletedLogEntry> applied;
+    // The records moved to the second after a removal older than their restore.
+    int moved = 0;
+};
+// Of the log's entries, the records restored no earlier than the entry's removal move to the
+// second after it (a write of this device, which it sends); the others are given back to be
+// applied. Inside the caller's job; the notes no longer needed go first.
+Outlived outliveIn(SqlConnection &connection, const QList<DeletedLogEntry> &entries);
+// Forgets them all (another account's data leaves the device).
+void clearIn(SqlConnection &connection);
 
 }  // namespace RestoredRecords

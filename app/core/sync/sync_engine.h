@@ -179,9 +179,8 @@ private:
     // Records moved to new ids took their stages along: the cache reads them again.
     void reloadStagesCache(quint64 session);
     QFuture<void> resendLostRemovals(const QList<DeletedLogEntry> &pulled, quint64 session);
-    // askedAtMs: when the log was asked for; a restore noted before it has seen its removals.
-    QFuture<TombstoneGroups> applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store, qint64 readAtMs,
-                                             qint64 askedAtMs);
+    QFuture<TombstoneGroups> applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store,
+                                             qint64 readAtMs);
     // The settings documents, the stages sent when the service has none, the overdue scan.
     QFuture<void> afterPull(const SyncDocuments &documents, const QSet<QString> &pendingKeys, int written,
                             quint64 session);
@@ -204,6 +203,10 @@ private:
     // copy holds the ids of for other records move to new ids (keep_apart.h); the documents are
     // read again when any moved.
     QFuture<void> keepApartBeforePush(std::shared_ptr<PushRun> push, quint64 session);
+    // A record restored here no earlier than a removal the service's log holds (one that arrived
+    // since this pass's pull) takes the second after it before the documents are cleared of
+    // what the log removes; the documents are read again when any moved.
+    QFuture<void> outliveRemovalsBeforePush(std::shared_ptr<PushRun> push, quint64 session);
     void handlePushFailure(int attempt);
     // The push has ended: a pass follows when the last pull did not go through; else with
     // changes still to send, their push follows; else synced.

@@ -33,10 +33,8 @@ struct PullRun
     int written = 0;
     int skipped = 0;
     QStringList refused;
-    // When the documents (and so the tombstone log) were read, and when they were asked for,
-    // epoch milliseconds.
+    // When the documents (and so the tombstone log) were read, epoch milliseconds.
     qint64 readAtMs = 0;
-    qint64 askedAtMs = 0;
 };
 
 }  // namespace
@@ -88,7 +86,6 @@ QFuture<void> SyncEngine::doPull(quint64 session)
 {
     auto run = std::make_shared<PullRun>();
     auto store = std::make_shared<SyncMetaStore>(meta());
-    run->askedAtMs = m_deps.clock.nowMillis();
     return m_deps.api.pull()
         .then(this,
               [this, run, store](const SyncDocuments &documents) {
@@ -110,7 +107,7 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                   return resendLostRemovals(log ? decodeDeletedLog(*log) : QList<DeletedLogEntry>(), session)
                       .then(this,
                             [this, log, store, run] {
-                                return log ? applyDeletedLog(*log, store, run->readAtMs, run->askedAtMs)
+                                return log ? applyDeletedLog(*log, store, run->readAtMs)
                                            : readyFuture(TombstoneGroups());
                             })
                       .unwrap();
@@ -239,7 +236,7 @@ QFuture<void> SyncEngine::resendLostRemovals(const QList<DeletedLogEntry> &pulle
 }
 
 QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store,
-                                                     qint64 readAtMs, qint64 askedAtMs)
+                                                     qint64 readAtMs)
 {
     const QList<DeletedLogEntry> logged = decodeDeletedLog(text);
     if (logged.isEmpty())
@@ -252,9 +249,9 @@ QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::s
     // device that had not seen it pushed it again) goes again. The watermark is kept as a
     // note of how far the log has been read; it never passes the moment the log was read.
     return m_deps.db
-        .run([logged, store, readAtMs, askedAtMs](SqlConnection &c) {
-            // A record restored here after a removal the log held outlives it.
-            const QList<DeletedLogEntry> entries = RestoredRecords::outliveIn(c, logged, askedAtMs);
+        .run([logged, store, readAtMs](SqlConnection &c) {
+            // A record restored here after a removal the log holds outlives it.
+            const QList<DeletedLogEntry> entries = RestoredRecords::outliveIn(c, logged).applied;
             QStringList files;
             bool failed = false;
             qint64 newest = -1;

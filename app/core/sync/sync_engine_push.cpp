@@ -196,6 +196,8 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
                   return keepApartBeforePush(push, session);
               })
         .unwrap()
+        .then(this, [this, push, session] { return outliveRemovalsBeforePush(push, session); })
+        .unwrap()
         .then(this,
               [push, dao] {
                   mergeWithServer(push->read.documents, push->server);
@@ -298,6 +300,26 @@ QFuture<void> SyncEngine::keepApartBeforePush(std::shared_ptr<PushRun> push, qui
                   // The documents as they stand now, with the records under their new ids.
                   if (isCurrent(session))
                       reloadStagesCache(session);
+                  QStringList sent = push->read.documents.keys();
+                  sent.removeAll(kDeletedLogKey);
+                  return readOutgoing(m_deps.db, sent, meta()).then([push](const OutgoingRead &read) {
+                      push->read = read;
+                  });
+              })
+        .unwrap();
+}
+
+QFuture<void> SyncEngine::outliveRemovalsBeforePush(std::shared_ptr<PushRun> push, quint64 session)
+{
+    const std::optional<QString> log = syncDocumentText(push->server, kDeletedLogKey);
+    if (!log)
+        return readyFuture();
+    return m_deps.db
+        .run([log = *log](SqlConnection &c) { return RestoredRecords::outliveIn(c, decodeDeletedLog(log)).moved; })
+        .then(this,
+              [this, push, session](int moved) {
+                  if (moved == 0 || !isCurrent(session))
+                      return readyFuture();
                   QStringList sent = push->read.documents.keys();
                   sent.removeAll(kDeletedLogKey);
                   return readOutgoing(m_deps.db, sent, meta()).then([push](const OutgoingRead &read) {

@@ -68,7 +68,49 @@ TEST_F(BackupRestoreTimesTest, twoRestoresOfATaskAfterItsRemovalReachedTheServic
     EXPECT_EQ(timeOf(id), at(11));
     waitFor(device.service.apply(second, ImportStrategy::overwrite));
     EXPECT_EQ(waitFor(dao().getById(id))->name(), QStringLiteral("第二稿"));
-    EXPECT_EQ(timeOf(id), at(12)) << "the second restore is another version";
+    // The device held the first restore, written after the removal: the second archive's
+    // version is a copy of an older one and keeps its time, so the restore, the later write,
+    // wins at the next pull.
+    EXPECT_EQ(timeOf(id), at(2)) << "the second import copies an older version";
+}
+
+// The device deleted a task, took it back edited from another device (an edit made after the
+// removal) and then imports an archive holding the task as it was before: the archive's older
+// copy keeps its time, so the edit, the later write, wins at the next pull. A removal the
+// device had not seen, made after the version it held and before the import, is outlived.
+TEST_F(BackupRestoreTimesTest, anOlderCopyOverAVersionWrittenAfterItsRemovalKeepsItsTimeAndOutlivesOnlyLaterRemovals)
+{
+    const qint64 id = addTask();
+    const QString archive = exportNow();
+    const auto removal = [id](QDateTime at) {
+        return DeletedLogEntry{QStringLiteral("task"), id, at.toMSecsSinceEpoch()};
+    };
+    waitFor(device.db.run([&](SqlConnection &c) { KnownRemovals::noteIn(c, {removal(at(10))}); }));
+    clock.setNow(at(20));
+    waitFor(dao().saveName(id, QStringLiteral("删除后别处改")));
+    clock.setNow(at(30));
+    waitFor(device.service.apply(archive, ImportStrategy::overwrite));
+    EXPECT_EQ(timeOf(id), start) << "the archive's copy keeps its time";
+
+    struct Case
+    {
+        const char *what;
+        QDateTime removedAt;
+        bool outlived;
+    };
+    const Case cases[] = {
+        {"the removal the version held outlived", at(10), false},
+        {"a removal after the version held, before the import", at(25), true},
+        {"a removal after the import", at(35), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const RestoredRecords::Outlived outlived = waitFor(
+            device.db.run([&](SqlConnection &sql) { return RestoredRecords::outliveIn(sql, {removal(c.removedAt)}); }));
+        EXPECT_EQ(outlived.applied.isEmpty(), c.outlived);
+        EXPECT_EQ(outlived.moved, c.outlived ? 1 : 0);
+    }
+    EXPECT_EQ(timeOf(id), at(26)) << "the second after the removal it outlived";
 }
 
 // The device pulled a version five seconds ahead of its clock (another device's clock runs

@@ -269,3 +269,31 @@ TEST_F(SyncAccountsTest, signingInToAnotherAccountWithoutSigningOutSetsTheDataAs
 }
 
 }  // namespace
+
+// The versions of the clerk's records the device held and the records its imports brought back
+// are bookkeeping of the clerk's data: they go with it when another account signs in, so that
+// none of them moves a time of that account's records or keeps one from a removal.
+TEST_F(SyncAccountsTest, theVersionsHeldAndTheRestoresNotedGoWithThePreviousAccountsData)
+{
+    SyncDevice device(service, start);
+    device.signIn(QStringLiteral("clerk"), kAccountsPassword);
+    const qint64 id = waitFor(device.dao().insertTask(task(QStringLiteral("本账号的任务"))));
+    ASSERT_TRUE(device.push(kAccountsTasksKey));
+    const QString archive = waitFor(device.backup.exportAll()).archivePath;
+    device.clock.setNow(start.addSecs(60));
+    waitFor(device.dao().saveName(id, QStringLiteral("改过的")));
+    waitFor(device.backup.apply(archive, ImportStrategy::overwrite));
+    const auto rowsOf = [&device](const char *table) {
+        return waitFor(device.db.run([table](SqlConnection &c) {
+            return c.selectOne(QStringLiteral("SELECT count(*) AS n FROM %1").arg(QString::fromLatin1(table)))
+                ->integer(QStringLiteral("n"));
+        }));
+    };
+    ASSERT_GT(rowsOf(SharedRecords::kSeenTable), 0);
+    ASSERT_GT(rowsOf(SharedRecords::kRestoredTable), 0);
+    waitFor(device.auth->logout());
+
+    device.signIn(QStringLiteral("other"), kAccountsPassword);
+    EXPECT_EQ(rowsOf(SharedRecords::kSeenTable), 0);
+    EXPECT_EQ(rowsOf(SharedRecords::kRestoredTable), 0);
+}

@@ -1994,20 +1994,25 @@ const ConvergenceCase kSuiteCases[] = {
     {3, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
     {4, 70, "suite,purgeAhead", "the boot's purge by a clock a month ahead empties every bin"},
     {5, 70, "suite,legacyIds", "two records under one id from before the id scheme, one lost"},
-};
-
-// Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
-// --gtest_also_run_disabled_tests, and move to kSuiteCases once the fault is mended.
-const ConvergenceCase kUnmendedCases[] = {
-    // An archive imported on a device that has not yet pulled a removal of one of its records
-    // (or that holds it still): the import leaves the record as it was, and the next pass
-    // removes it on every device, though the import brought it back after the removal.
+    // An archive imported on a device that had not yet pulled a removal of one of its records
+    // (or that held it still): the import left the record as it was, and the next pass removed
+    // it on every device, though the import brought it back after the removal.
     {23, 70, "suite", "a restore undone by a removal made before it"},
     {38, 70, "suite", "a restore undone by a removal made before it"},
     {47, 70, "suite", "a restore undone by a removal made before it"},
     {52, 70, "suite", "a restore undone by a removal made before it"},
     {73, 70, "suite", "a restore undone by a removal made before it"},
     {90, 70, "suite", "a restore undone by a removal made before it"},
+    {132, 70, "suite", "a restore undone by a removal made before it"},
+    {174, 70, "suite", "a restore undone by a removal made before it"},
+    // An import on the device that removed a record and later took it back edited from
+    // elsewhere: the archive's older copy rose past the edit the device held, and won.
+    {125, 70, "suite", "an import's older copy of a record once removed here wins over a later edit"},
+};
+
+// Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
+// --gtest_also_run_disabled_tests, and move to kSuiteCases once the fault is mended.
+const ConvergenceCase kUnmendedCases[] = {
     // A device deletes a task for good and sends that; another device, which had not pulled the
     // removal, moves the task to its bin later (kept by the rule: written after the removal).
     // The first device overwrites its data with an archive made before its removal, taking
@@ -2017,11 +2022,6 @@ const ConvergenceCase kUnmendedCases[] = {
     // wins on every device (seed 125's fault, by an overwrite). No clock need run ahead: it
     // shows with only operations 7, 13, 32, 33, 37, 42, 49, 51 and 56.
     {10, 70, "suite", "an import's older copy of a task removed here rises past a later version held, and wins"},
-    // A merge import on the device that removed a record and later took it back edited from
-    // elsewhere: the archive's older copy rises past the edit the device holds, and wins.
-    {125, 70, "suite", "an import's older copy of a record once removed here wins over a later edit"},
-    {132, 70, "suite", "a restore undone by a removal made before it"},
-    {174, 70, "suite", "a restore undone by a removal made before it"},
     // A device moves a task to its bin and files it there; another device deletes it for good
     // before that but sends the removal later. The first device then overwrites its data with
     // an archive made before both: the import copies the archive's older, live version (it
@@ -2030,6 +2030,10 @@ const ConvergenceCase kUnmendedCases[] = {
     // (the time trigger), and wins on every device. It shows with only operations 20, 22, 23,
     // 27, 28, 39, 40, 62, 63 and 65.
     {215, 70, "suite", "an import's copy noted as restored outlives a removal its held version had outlived"},
+    // A merge import on a device whose clock runs a minute ahead leaves a record it holds as it
+    // was (nothing had removed it); a removal made after the import on a device whose clock is
+    // behind is taken for one made before the import, and the record stays on every device.
+    {270, 70, "suite", "a removal made after an import by a clock behind the importing device's is outlived"},
     // Long runs: records that end at an older write, and restores undone; not yet narrowed down.
     {3, 200, "suite", "a long run: not yet narrowed down"},
     {6, 200, "suite", "a long run: not yet narrowed down"},

@@ -5,6 +5,7 @@
 
 #include "core/backup/backup_service.h"
 #include "core/sync/deleted_log.h"
+#include "core/utils/iso_time.h"
 
 #include <gtest/gtest.h>
 
@@ -274,3 +275,106 @@ TEST_F(SyncDeletionsTest, aDeletionTakenFromTheServiceGoesOnWithTheTimeItWasMade
 }
 
 }  // namespace
+
+// The device imports an archive that holds a record it holds too (a merge leaves it as it is,
+// an overwrite writes the archive's copy) while another device's removal of that record, made
+// before the import, has not reached it: sent before the import and not yet pulled, or sent
+// only after the importing device's next pass. The import is the later write: the record stays
+// on every device, and an edit made elsewhere afterwards still wins.
+TEST_F(SyncDeletionsTest, aRecordAnImportBringsBackOutlivesARemovalMadeBeforeItThatTheDeviceHadNotSeen)
+{
+    struct Case
+    {
+        const char *what;
+        ImportStrategy strategy;
+        bool sentBeforeTheImport;
+    };
+    const Case cases[] = {
+        {"merge, the removal sent before the import", ImportStrategy::merge, true},
+        {"merge, the removal sent after the importing device's next pass", ImportStrategy::merge, false},
+        {"overwrite, the removal sent before the import", ImportStrategy::overwrite, true},
+        {"overwrite, the removal sent after the importing device's next pass", ImportStrategy::overwrite, false},
+    };
+    const QStringList restored{QStringLiteral("恢复的任务")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString user = account();
+        RestartableSyncDevice a(service, start);
+        RestartableSyncDevice b(service, start);
+        a.signIn(user, kDeletionsPassword);
+        b.signIn(user, kDeletionsPassword);
+        const qint64 id = addTaskOn(a, restored.first());
+        ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+        const QString archive = waitFor(backupsOf(a)->exportAll()).archivePath;
+
+        // B's push waits: its timers stand still until it settles; A's do too, so A has not
+        // taken the change signal of B's push.
+        b.clock.setNow(start.addSecs(60));
+        waitFor(b.dao().deleteTask(id));
+        ASSERT_TRUE(spinUntil([&] { return b.engine().dirtyKeys().contains(QStringLiteral("work_tasks_data")); }));
+        if (c.sentBeforeTheImport) {
+            ASSERT_TRUE(b.settle());
+        }
+        a.clock.setNow(start.addSecs(120));
+        waitFor(backupsOf(a)->apply(archive, c.strategy));
+        if (!c.sentBeforeTheImport) {
+            waitFor(a.engine().pullThenPush());
+            ASSERT_TRUE(a.settle());
+            b.clock.setNow(start.addSecs(150));
+            ASSERT_TRUE(b.settle());
+        }
+        ASSERT_TRUE(loggedDeletion(user, QStringLiteral("task"), id).has_value());
+        ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+        RestartableSyncDevice fresh(service, a.clock.now());
+        fresh.signIn(user, kDeletionsPassword);
+        EXPECT_EQ(taskNamesOn(a), restored) << "A";
+        EXPECT_EQ(taskNamesOn(b), restored) << "B";
+        EXPECT_EQ(taskNamesOn(fresh), restored) << "a fresh device";
+        EXPECT_EQ(fieldOfRecords(service.documents(user).value(QStringLiteral("work_tasks_data")), "name"), restored)
+            << "the service";
+
+        b.clock.setNow(start.addSecs(180));
+        waitFor(b.dao().saveName(id, QStringLiteral("恢复后别处改")));
+        ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+        EXPECT_EQ(taskNamesOn(a), QStringList{QStringLiteral("恢复后别处改")});
+    }
+}
+
+// A removal made before a restore reaches the service between the restoring device's pull and
+// its push (the other device is played by the service's documents): the push sends the record
+// with a time past the removal, so the service holds it when the device says synced.
+TEST_F(SyncDeletionsTest, aRemovalArrivingBetweenThePullAndThePushLeavesARestoredRecordInWhatGoesUp)
+{
+    const QString user = account();
+    RestartableSyncDevice a(service, start);
+    a.signIn(user, kDeletionsPassword);
+    const qint64 id = addTaskOn(a, QStringLiteral("恢复的任务"));
+    ASSERT_TRUE(a.settle());
+    const QString archive = waitFor(backupsOf(a)->exportAll()).archivePath;
+    a.clock.setNow(start.addSecs(120));
+    waitFor(backupsOf(a)->apply(archive, ImportStrategy::merge));
+    waitFor(a.engine().pullThenPush());
+    ASSERT_TRUE(a.settle());
+
+    const qint64 removedAt = start.addSecs(60).toMSecsSinceEpoch();
+    service.putDocument(user, QStringLiteral("work_tasks_data"), QStringLiteral("[]"));
+    service.putDocument(user, kDeletionsLog,
+                        QStringLiteral(R"([{"kind":"task","id":%1,"at":%2}])").arg(id).arg(removedAt));
+    a.clock.setNow(start.addSecs(180));
+    addTaskOn(a, QStringLiteral("另一个任务"));
+    ASSERT_TRUE(spinUntil([&] { return a.engine().dirtyKeys().contains(QStringLiteral("work_tasks_data")); }));
+    ASSERT_TRUE(a.settle());
+
+    const QString tasks = service.documents(user).value(QStringLiteral("work_tasks_data"));
+    EXPECT_EQ(fieldOfRecords(tasks, "name"), (QStringList{QStringLiteral("另一个任务"), QStringLiteral("恢复的任务")}));
+    const std::optional<OrderedJson> records = JsonText::parse(tasks);
+    ASSERT_TRUE(records && records->is_array()) << tasks.toStdString();
+    for (const OrderedJson &record : *records) {
+        if (JsonText::textFormOf(record, "id") != QString::number(id))
+            continue;
+        const std::optional<IsoTime> updated = parseIsoTime(JsonText::textFormOf(record, "updatedAt"));
+        ASSERT_TRUE(updated.has_value());
+        EXPECT_GT(updated->toEpochMicros() / 1000, removedAt) << "a time past the removal";
+    }
+    EXPECT_EQ(taskNamesOn(a), (QStringList{QStringLiteral("另一个任务"), QStringLiteral("恢复的任务")}));
+}
