@@ -3,7 +3,7 @@
 // first) and never reaches the page beneath, the focus goes back to the page, and an overlay
 // follows the window's size; a sheet whose opener goes closes with it, asking about unsaved
 // changes and never dropping a save; a pushed page hides the open layers until it is popped.
-// Tab goes round the controls of the topmost layer only;
+// Tab goes round the controls of the topmost layer only, the ring round each shown whole;
 // Escape closes the topmost layer wherever the focus rests; a layer opened under an open one
 // is raised above it; a dialog made by another item's file goes with that item. Nothing
 // beneath an open layer takes the hover, nor right after a layer goes while the pointer rests.
@@ -623,6 +623,17 @@ private slots:
             QQuickItem *ring = findShownItem(focused, QStringLiteral("focusRing"));
             QVERIFY2(text || (ring && ring->parentItem() == focused),
                      qPrintable(namesOf(focused).join(QLatin1Char('/'))));
+            // The ring shows whole: nothing that holds it and clips cuts any of it off.
+            if (ring) {
+                QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
+                const QRectF box = ring->mapRectToScene(ring->boundingRect());
+                for (QQuickItem *holder = ring->parentItem(); holder; holder = holder->parentItem()) {
+                    const QRectF holderBox =
+                        holder->mapRectToScene(holder->boundingRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+                    QVERIFY2(!holder->clip() || holderBox.contains(box),
+                             qPrintable(namesOf(focused).join(QLatin1Char('/'))));
+                }
+            }
         }
         QVERIFY(!round.isEmpty());
         QCOMPARE(scene.window.activeFocusItem(), round.first());
