@@ -47,6 +47,15 @@ qint64 addLocalAttachment(DesktopScene &scene, const QString &name, std::optiona
     return waitFor(scene.db.taskDao().insertAttachment(row));
 }
 
+// A document from outside handed to the running program ("open with"); its path.
+QString openWithTheProgram(DesktopScene &scene, DesktopLaunchInbox &inbox, const QTemporaryDir &outside)
+{
+    const QString minutes = writeShareInFile(outside.filePath(QStringLiteral("会议纪要.docx")), QByteArray(1536, 'd'));
+    inbox.attach(scene.container->devices().platformChannels());
+    inbox.receive({}, {minutes});
+    return minutes;
+}
+
 std::vector<Attachment> attachmentsNamed(DesktopScene &scene, const QString &name)
 {
     std::vector<Attachment> found;
@@ -79,11 +88,8 @@ private slots:
         QVERIFY(!scene.item(QStringLiteral("share-in-banner")));
 
         QTemporaryDir outside;
-        const QString minutes =
-            writeShareInFile(outside.filePath(QStringLiteral("会议纪要.docx")), QByteArray(1536, 'd'));
         DesktopLaunchInbox inbox;
-        inbox.attach(scene.container->devices().platformChannels());
-        inbox.receive({}, {minutes});
+        const QString minutes = openWithTheProgram(scene, inbox, outside);
         ShareInController &staging = scene.container->devices().shareInProvider();
         QTRY_COMPARE(staging.items().size(), 1);
         const QString staged = staging.items().first().id;
@@ -147,11 +153,8 @@ private slots:
         DesktopScene scene(size.width(), size.height());
         QVERIFY(scene.load());
         QTemporaryDir outside;
-        const QString minutes =
-            writeShareInFile(outside.filePath(QStringLiteral("会议纪要.docx")), QByteArray(1536, 'd'));
         DesktopLaunchInbox inbox;
-        inbox.attach(scene.container->devices().platformChannels());
-        inbox.receive({}, {minutes});
+        QVERIFY(!openWithTheProgram(scene, inbox, outside).isEmpty());
         QTRY_VERIFY(scene.item(QStringLiteral("share-in-banner")));
         QVERIFY(scene.waitStill());
 
