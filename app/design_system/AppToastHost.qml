@@ -2,8 +2,9 @@ import QtQuick
 import Ledra
 
 // Draws the app-wide toasts above the whole window: stacked at the top right of a wide
-// window, above the bottom bar of a narrow one. The root scene holds one, on top of
-// everything, filling the window.
+// window (below the controls along its top edge that toasts leave free, AppToast.keepClearOf),
+// above the bottom bar of a narrow one. The root scene holds one, on top of everything,
+// filling the window.
 Item {
     id: root
 
@@ -24,7 +25,7 @@ Item {
         visible: AppToast.cards.count > 0
         width: root.wide ? Math.min(420, root.width - 14) : Math.max(0, root.width - 48)
         x: root.wide ? root.width - 14 - width : 24
-        y: root.wide ? root.topInset + 12 : root.height - root.bottomInset - 88 - height
+        y: root.wide ? Math.max(root.topInset, AppToast.topClearance) + 12 : root.height - root.bottomInset - 88 - height
         spacing: root.wide ? 8 : 7
 
         move: Transition {

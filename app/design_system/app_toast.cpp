@@ -2,6 +2,10 @@
 
 #include "design_system/module_singleton.h"
 
+#include <QQuickItem>
+
+#include <algorithm>
+
 AppToast::AppToast(QObject *parent) : QObject(parent), m_queue(std::make_unique<ToastQueue>(m_qtTimers)) {}
 
 AppToast::~AppToast() = default;
@@ -46,4 +50,33 @@ void AppToast::setHostWidth(qreal width)
 void AppToast::useTimers(TimerSource &timers)
 {
     m_queue->useTimers(timers);
+}
+
+void AppToast::keepClearOf(QQuickItem *item)
+{
+    if (!item || m_keptClear.contains(item))
+        return;
+    m_keptClear << item;
+    const auto update = [this] { updateTopClearance(); };
+    connect(item, &QQuickItem::visibleChanged, this, update);
+    connect(item, &QQuickItem::yChanged, this, update);
+    connect(item, &QQuickItem::heightChanged, this, update);
+    connect(item, &QQuickItem::windowChanged, this, update);
+    // Once it is gone.
+    connect(item, &QObject::destroyed, this, update, Qt::QueuedConnection);
+    updateTopClearance();
+}
+
+void AppToast::updateTopClearance()
+{
+    m_keptClear.removeAll(nullptr);
+    qreal lowest = 0;
+    for (const QPointer<QQuickItem> &item : std::as_const(m_keptClear)) {
+        if (item->isVisible() && item->window())
+            lowest = std::max(lowest, item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).bottom());
+    }
+    if (lowest == m_topClearance)
+        return;
+    m_topClearance = lowest;
+    emit topClearanceChanged();
 }

@@ -131,20 +131,33 @@ qreal focusCornerRadius(const QQuickItem *control)
     return control->inherits("QQuickRectangle") ? control->property("radius").toReal() : -1;
 }
 
-// Whether a ring just outside the control would be cut off by the control itself or by an
-// item that holds it and clips (a card with its rows): the ring is then drawn just inside.
-bool ringWouldBeCut(const QQuickItem *control)
+// Where the ring goes, in the control's coordinates: 3 px outside the control where nothing
+// cuts that off; else just inside the part of the control that shows, where the control
+// itself clips or an item that holds it and clips (a card with its rows, a sheet's scrolling
+// fields with the ✕ at their corner) cuts off what lies outside, or part of the control.
+struct RingPlace
+{
+    bool inside = false;
+    QRectF box;
+};
+
+RingPlace ringPlaceOf(const QQuickItem *control)
 {
     constexpr qreal kSpread = 3;
-    const QRectF ring(-kSpread, -kSpread, control->width() + 2 * kSpread, control->height() + 2 * kSpread);
-    if (control->clip())
-        return true;
+    const QRectF own(0, 0, control->width(), control->height());
+    const QRectF outside = own.adjusted(-kSpread, -kSpread, kSpread, kSpread);
+    bool cut = control->clip();
+    QRectF shown = own;
     for (const QQuickItem *holder = control->parentItem(); holder; holder = holder->parentItem()) {
-        if (holder->clip()
-            && !holder->mapRectToItem(control, QRectF(0, 0, holder->width(), holder->height())).contains(ring))
-            return true;
+        if (!holder->clip())
+            continue;
+        const QRectF holderBox = holder->mapRectToItem(control, QRectF(0, 0, holder->width(), holder->height()));
+        cut = cut || !holderBox.contains(outside);
+        shown &= holderBox;
     }
-    return false;
+    if (!cut)
+        return {false, outside};
+    return {true, shown.isEmpty() ? own : shown};
 }
 
 // The ring of the window, made on the control's engine the first time it is needed; it lies
@@ -174,7 +187,9 @@ void showFocusRing(QQuickWindow *window, QQuickItem *control)
     ring->setParentItem(control);
     ring->setParent(control);
     ring->setProperty("controlRadius", focusCornerRadius(control));
-    ring->setProperty("inside", ringWouldBeCut(control));
+    const RingPlace place = ringPlaceOf(control);
+    ring->setProperty("inside", place.inside);
+    ring->setProperty("shownPart", place.box);
     ring->setVisible(true);
 }
 

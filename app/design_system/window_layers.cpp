@@ -1,7 +1,9 @@
 #include "design_system/window_layers.h"
 
 #include <QCoreApplication>
+#include <QHoverEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -27,6 +29,10 @@ struct OpenLayer
     int covered = 0;
     // It closes when news arrives for its window.
     bool viewer = false;
+    // The window it opened on, for the hover hold once it has gone.
+    QPointer<QQuickWindow> window;
+    // It was made to take the hover while open (see WindowLayers::open).
+    bool takesHover = false;
     QList<QMetaObject::Connection> links;
 };
 
@@ -189,6 +195,83 @@ void restoreFocus(QPointer<QQuickWindow> window, QPointer<QQuickItem> previous, 
         Qt::QueuedConnection);
 }
 
+// Over a window whose layer has just gone, the pointer still rests where the clerk pointed at
+// what went. What lay beneath would take the hover there at the next frame and show its
+// tooltip or highlight though the pointer never went to it. The hold takes the window's hover
+// until the pointer moves from where it rested, or leaves the window; it takes no press, click
+// or wheel. (A window that a modal window, a file chooser, blocked needs none: Qt drops its
+// hover while it is blocked and hovers again only when the pointer moves.)
+class HoverHold : public QQuickItem
+{
+public:
+    explicit HoverHold(QQuickWindow *window) : QQuickItem(window->contentItem())
+    {
+        QQuickItem *content = window->contentItem();
+        setParentItem(content);
+        setObjectName(QStringLiteral("hoverHold"));
+        setAcceptHoverEvents(true);
+        setAcceptedMouseButtons(Qt::NoButton);
+        setZ(kHoldZ);
+        setSize(content->size());
+        connect(content, &QQuickItem::widthChanged, this, [this, content] { setWidth(content->width()); });
+        connect(content, &QQuickItem::heightChanged, this, [this, content] { setHeight(content->height()); });
+        window->installEventFilter(this);
+    }
+
+protected:
+    // The place where the pointer rests is known from the first hover the hold takes (the
+    // window hovers the last place it knew once the hold is laid); a move before that is
+    // taken as the resting place.
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Leave) {
+            lift();
+        } else if (event->type() == QEvent::MouseMove) {
+            const QPointF at = static_cast<QMouseEvent *>(event)->scenePosition();
+            if (!m_restingAt)
+                m_restingAt = at;
+            else if (*m_restingAt != at)
+                lift();
+        }
+        return false;
+    }
+    void hoverEnterEvent(QHoverEvent *event) override { rest(event); }
+    void hoverMoveEvent(QHoverEvent *event) override { rest(event); }
+
+private:
+    // Above every layer, the toasts and the theme's cross-fade.
+    static constexpr qreal kHoldZ = 100000;
+
+    void rest(QHoverEvent *event)
+    {
+        if (!m_restingAt)
+            m_restingAt = mapToScene(event->position());
+        event->accept();
+    }
+    // Gone before the move is delivered, so that the move hovers what lies under the pointer.
+    void lift()
+    {
+        if (QQuickWindow *on = window())
+            on->removeEventFilter(this);
+        setVisible(false);
+        deleteLater();
+    }
+
+    std::optional<QPointF> m_restingAt;
+};
+
+void holdHover(QQuickWindow *window)
+{
+    if (!window || !window->contentItem())
+        return;
+    const QList<QQuickItem *> onWindow = window->contentItem()->childItems();
+    const bool held = std::any_of(onWindow.begin(), onWindow.end(), [](const QQuickItem *item) {
+        return item->isVisible() && item->objectName() == QLatin1String("hoverHold");
+    });
+    if (!held)
+        new HoverHold(window);
+}
+
 void forget(const QObject *key, bool alive, bool now = false)
 {
     const auto it = findLayer(key);
@@ -202,8 +285,13 @@ void forget(const QObject *key, bool alive, bool now = false)
     // before the destruction is over.
     QQuickItem *item = alive ? layer.item.data() : nullptr;
     QPointer<QQuickWindow> window = item ? item->window() : nullptr;
-    if (item)
+    if (item) {
         item->removeEventFilter(escapeFilter());
+        if (layer.takesHover)
+            item->setAcceptHoverEvents(false);
+    }
+    // What lay beneath does not take the hover under a pointer that has not moved.
+    holdHover(window ? window.data() : layer.window.data());
     if (now)
         giveFocusBack(window, layer.previousFocus, layer.opener, item);
     else
@@ -275,6 +363,13 @@ void WindowLayers::open(QQuickItem *layer, QQuickItem *opener)
     entry.key = layer;
     entry.item = layer;
     entry.opener = opener;
+    entry.window = window;
+    // The layer takes the hover wherever it lies, so that nothing beneath it shows a hover (a
+    // tooltip, a highlight) through it; a mouse area as the layer handles the hover itself.
+    if (!layer->acceptHoverEvents() && !layer->inherits("QQuickMouseArea")) {
+        layer->setAcceptHoverEvents(true);
+        entry.takesHover = true;
+    }
     QQuickItem *focused = window->activeFocusItem();
     entry.previousFocus = within(focused, layer) ? nullptr : focused;
     // Frames made with this layer (inside it) are part of it now.
@@ -285,6 +380,8 @@ void WindowLayers::open(QQuickItem *layer, QQuickItem *opener)
             for (const QMetaObject::Connection &link : std::as_const(it->links))
                 disconnect(link);
             it->item->removeEventFilter(escapeFilter());
+            if (it->takesHover)
+                it->item->setAcceptHoverEvents(false);
             it = openLayers().erase(it);
         } else {
             ++it;

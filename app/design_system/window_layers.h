@@ -22,7 +22,10 @@ class QQuickWindow;
 //   run (what made it has gone) is destroyed instead;
 // - opened while another open layer of the window is drawn above it, it is raised above that
 //   one: the newest layer lies on top, and Escape goes to the topmost (keyboard_navigation.h);
-// - laid directly on the window's content item, it follows the window's size.
+// - laid directly on the window's content item, it follows the window's size;
+// - it takes the hover wherever it lies: nothing beneath shows a tooltip or a highlight
+//   through it. Once it has gone, the window takes no hover until the pointer moves from
+//   where it rested.
 // A viewer (a picture shown over the whole window) is a layer that gives way: it closes when
 // news for the page beneath arrives (files shared into the program), so that it is seen.
 // A layer stops being one when it is hidden or destroyed. Everything runs on the UI thread.

@@ -59,7 +59,9 @@ QString filterOf(const QString &label, const QStringList &extensions)
         patterns << QStringLiteral("*.") + extension;
     for (const QString &extension : extensions)
         patterns << QStringLiteral("*.") + extension.toUpper();
-    return label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    // No blank before the parenthesis: the desktop's portal chooser shows the name as all
+    // that comes before it, blank included.
+    return label + QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 QString filterOf(const TypeGroup &group)
@@ -86,7 +88,7 @@ namespace FileTypeFilters {
 
 QString anyFile()
 {
-    return QStringLiteral("所有文件 (*)");
+    return QStringLiteral("所有文件(*)");
 }
 
 QStringList forSaving(const QString &suggestedName)

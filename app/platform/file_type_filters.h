@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// The name filters of the program's file dialogs ("Word 文档 (*.docx *.DOCX)"), so that each
+// The name filters of the program's file dialogs ("Word 文档(*.docx *.DOCX)"), so that each
 // dialog says which files it is for and the clerk can still pick any file: every list ends
-// with "所有文件 (*)". Patterns name both letter cases, since the desktop's choosers match a
+// with "所有文件(*)". Patterns name both letter cases, since the desktop's choosers match a
 // file's name case by case.
 namespace FileTypeFilters {
 

@@ -1,5 +1,5 @@
 // The attachment preview of the desktop's detail pane at 1440 x 900 and what comes while it is
-// open: a toast is drawn above it; files shared into the program close it, so that the
+// open: a toast is drawn above it and leaves its ✕ free; files shared into the program close it, so that the
 // banner that says so is seen; a launcher's quick entry opens above it and takes Escape first;
 // Escape closes it; the tooltip of the tile that opened it does not stay over it.
 #include "desktop_scene.h"
@@ -74,6 +74,12 @@ private slots:
         AppToast::of(&scene.engine)->show(QStringLiteral("已复制"), AppToast::Options{});
         QTRY_VERIFY(scene.item(QStringLiteral("toastMessage")));
         QVERIFY(drawnAbove(scene.item(QStringLiteral("toastMessage")), preview));
+        // It leaves the preview's ✕ free.
+        QQuickItem *stack = scene.item(QStringLiteral("appToastStack"));
+        QQuickItem *close = scene.item(QStringLiteral("ck-zoom-close-%1").arg(setup.document));
+        QVERIFY(close);
+        QVERIFY(scene.waitStill());
+        QVERIFY(!stack->mapRectToScene(stack->boundingRect()).intersects(close->mapRectToScene(close->boundingRect())));
         QVERIFY(scene.shot(QStringLiteral("desktop_preview_toast_1440_light.png")));
 
         QTRY_VERIFY(preview->hasActiveFocus());

@@ -1,13 +1,14 @@
 // The desktop shell at 1440 x 900 with what comes from outside and what is not a picture: a
-// file opened with the program shows in the frame's banner and in the file manager's "待分配"
-// list, which files it into the open folder; a file dropped into a folder deleted meanwhile
-// lands where its toast says; a recording plays in the player sheet from the file manager and
-// from a task, and another file goes to the desktop's program. Also renders these for the
-// gallery.
+// file opened with the program shows in the frame's banner (which a toast leaves free, and
+// under which 设置 stays in the side bar's view) and in the file manager's "待分配" list,
+// which files it into the open folder; a file dropped into a folder deleted meanwhile lands
+// where its toast says; a recording plays in the player sheet from the file manager and from
+// a task, and another file goes to the desktop's program. Also renders these for the gallery.
 #include "desktop_scene.h"
 #include "core/db/cabinet_dao.h"
 #include "core/devices/share_in_controller.h"
 #include "core/platform/platform_channels.h"
+#include "design_system/app_toast.h"
 #include "pages/cabinet/desktop/fm_file_drop_state.h"
 #include "pages/cabinet/desktop/fm_view_state.h"
 #include "pages/shell/file_input/window_file_input.h"
@@ -46,6 +47,15 @@ qint64 addLocalAttachment(DesktopScene &scene, const QString &name, std::optiona
     return waitFor(scene.db.taskDao().insertAttachment(row));
 }
 
+// A document from outside handed to the running program ("open with"); its path.
+QString openWithTheProgram(DesktopScene &scene, DesktopLaunchInbox &inbox, const QTemporaryDir &outside)
+{
+    const QString minutes = writeShareInFile(outside.filePath(QStringLiteral("会议纪要.docx")), QByteArray(1536, 'd'));
+    inbox.attach(scene.container->devices().platformChannels());
+    inbox.receive({}, {minutes});
+    return minutes;
+}
+
 std::vector<Attachment> attachmentsNamed(DesktopScene &scene, const QString &name)
 {
     std::vector<Attachment> found;
@@ -78,11 +88,8 @@ private slots:
         QVERIFY(!scene.item(QStringLiteral("share-in-banner")));
 
         QTemporaryDir outside;
-        const QString minutes =
-            writeShareInFile(outside.filePath(QStringLiteral("会议纪要.docx")), QByteArray(1536, 'd'));
         DesktopLaunchInbox inbox;
-        inbox.attach(scene.container->devices().platformChannels());
-        inbox.receive({}, {minutes});
+        const QString minutes = openWithTheProgram(scene, inbox, outside);
         ShareInController &staging = scene.container->devices().shareInProvider();
         QTRY_COMPARE(staging.items().size(), 1);
         const QString staged = staging.items().first().id;
@@ -91,6 +98,15 @@ private slots:
         QQuickItem *banner = scene.item(QStringLiteral("share-in-banner"));
         QCOMPARE(scene.item(QStringLiteral("side-nav"))->mapToScene(QPointF()).y(), banner->height());
         scene.saveScreen(QStringLiteral("desktop_share_in_banner_1440_light.png"));
+        // A toast meanwhile leaves "放入文件柜" free.
+        AppToast::of(&scene.engine)->show(QStringLiteral("已复制"), AppToast::Options{});
+        QTRY_VERIFY(scene.item(QStringLiteral("appToastStack")));
+        QVERIFY(scene.waitStill());
+        QQuickItem *stack = scene.item(QStringLiteral("appToastStack"));
+        QQuickItem *toCabinet = scene.item(QStringLiteral("share-in-banner-cabinet"));
+        QVERIFY(!stack->mapRectToScene(stack->boundingRect())
+                     .intersects(toCabinet->mapRectToScene(toCabinet->boundingRect())));
+        QVERIFY(scene.clearToasts());
 
         QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         scene.click(scene.item(QStringLiteral("share-in-banner-text")));
@@ -118,6 +134,45 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("fm-file-row-%1").arg(rows.front().id())));
         // The original is left alone.
         QVERIFY(QFile::exists(minutes));
+    }
+
+    // The banner takes 40 px from the columns: 设置 stays whole in the side bar's view above
+    // the sync badge, at a laptop's sizes and the first window of a 1440 x 900 screen under a
+    // desktop's panels; the other entries scroll above it where they do not fit.
+    void settingsStaysInTheSideBarsViewUnderTheBanner_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1440 x 900") << QSize(1440, 900);
+        QTest::newRow("1440 x 844, a 1440 x 900 screen with panels") << QSize(1440, 844);
+        QTest::newRow("1366 x 768") << QSize(1366, 768);
+    }
+
+    void settingsStaysInTheSideBarsViewUnderTheBanner()
+    {
+        QFETCH(QSize, size);
+        DesktopScene scene(size.width(), size.height());
+        QVERIFY(scene.load());
+        QTemporaryDir outside;
+        DesktopLaunchInbox inbox;
+        QVERIFY(!openWithTheProgram(scene, inbox, outside).isEmpty());
+        QTRY_VERIFY(scene.item(QStringLiteral("share-in-banner")));
+        QVERIFY(scene.waitStill());
+
+        QQuickItem *settings = scene.item(QStringLiteral("side-nav-profile"));
+        QVERIFY(settings);
+        const QRectF box = settings->mapRectToScene(settings->boundingRect());
+        for (QQuickItem *holder = settings->parentItem(); holder; holder = holder->parentItem()) {
+            if (holder->clip())
+                QVERIFY(holder->mapRectToScene(holder->boundingRect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(box));
+        }
+        QQuickItem *badge = scene.item(QStringLiteral("side-sync-badge"));
+        QVERIFY(box.bottom() <= badge->mapRectToScene(badge->boundingRect()).top());
+        QVERIFY(box.top() >= scene.item(QStringLiteral("share-in-banner"))->height());
+        // A click on it opens the settings.
+        scene.click(settings);
+        QTRY_VERIFY(scene.item(QStringLiteral("side-nav-profile"))->property("selected").toBool());
+        scene.saveScreen(
+            QStringLiteral("desktop_share_in_banner_side_%1x%2_light.png").arg(size.width()).arg(size.height()));
     }
 
     // "入库" clicked twice in a row (a double click) files the staged file once.

@@ -3,9 +3,10 @@
 // first) and never reaches the page beneath, the focus goes back to the page, and an overlay
 // follows the window's size; a sheet whose opener goes closes with it, asking about unsaved
 // changes and never dropping a save; a pushed page hides the open layers until it is popped.
-// Tab goes round the controls of the topmost layer only; Escape closes the topmost layer
-// wherever the focus rests; a layer opened under an open one is raised above it; a dialog
-// made by another item's file goes with that item.
+// Tab goes round the controls of the topmost layer only, the ring round each shown whole;
+// Escape closes the topmost layer wherever the focus rests; a layer opened under an open one
+// is raised above it; a dialog made by another item's file goes with that item. Nothing
+// beneath an open layer takes the hover, nor right after a layer goes while the pointer rests.
 #include "app_fixture.h"
 #include "support/screen_scene.h"
 #include "find_item.h"
@@ -53,6 +54,13 @@ Item {
         objectName: "layers-under-control"
         y: 80; width: 120; height: 40
         TapArea { anchors.fill: parent; onClicked: page.underClicks++ }
+    }
+    // Where the page shows a hover (a tooltip, a highlight), under whatever layer is open.
+    MouseArea {
+        objectName: "layers-under-hover"
+        y: 140; width: 120; height: 60
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
     }
 
     function open(kind: string): var {
@@ -296,6 +304,46 @@ private slots:
         // With nothing open, Escape leaves the page.
         scene.escape();
         QCOMPARE(pops.size(), 1);
+    }
+
+    // The pointer rests on a hover of the page when a layer opens over it: the page lets go of
+    // the hover, and takes none while the pointer moves over the layer; once the layer has gone
+    // the page takes none where the pointer still rests (the clerk pointed at what went), and
+    // takes it again as soon as the pointer moves.
+    void nothingBeneathALayerTakesTheHoverNorRightAfterItGoes_data()
+    {
+        everySheetTakesTheFocusAndClosesOnEscapeWithoutLeavingThePage_data();
+    }
+
+    void nothingBeneathALayerTakesTheHoverNorRightAfterItGoes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, marker);
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        QQuickItem *under = scene.item(QStringLiteral("layers-under-hover"));
+        const auto hovered = [under] { return under->property("containsMouse").toBool(); };
+        const QPoint at = LayersScene::centreOf(under);
+        // From elsewhere: a move to where the pointer already is (an earlier case) is no move.
+        QTest::mouseMove(&scene.window, at - QPoint(20, 20));
+        QTest::mouseMove(&scene.window, at);
+        QTRY_VERIFY(hovered());
+
+        QVERIFY(scene.open(kind));
+        QTRY_VERIFY(scene.item(marker));
+        QTRY_VERIFY(!hovered());
+        QVERIFY(scene.waitStill());
+        QTest::mouseMove(&scene.window, at + QPoint(4, 3));
+        QVERIFY(scene.waitPolished());
+        QVERIFY(!hovered());
+
+        scene.escape();
+        QTRY_VERIFY(!scene.item(marker));
+        // The window hovers again under the resting pointer at the frames after the layer went.
+        QVERIFY(scene.waitFrames());
+        QVERIFY(!hovered());
+        QTest::mouseMove(&scene.window, at);
+        QTRY_VERIFY(hovered());
     }
 
     // A click outside a layer closes it; in a wide window (the desktop) the click goes on to
@@ -575,6 +623,17 @@ private slots:
             QQuickItem *ring = findShownItem(focused, QStringLiteral("focusRing"));
             QVERIFY2(text || (ring && ring->parentItem() == focused),
                      qPrintable(namesOf(focused).join(QLatin1Char('/'))));
+            // The ring shows whole: nothing that holds it and clips cuts any of it off.
+            if (ring) {
+                QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
+                const QRectF box = ring->mapRectToScene(ring->boundingRect());
+                for (QQuickItem *holder = ring->parentItem(); holder; holder = holder->parentItem()) {
+                    const QRectF holderBox =
+                        holder->mapRectToScene(holder->boundingRect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+                    QVERIFY2(!holder->clip() || holderBox.contains(box),
+                             qPrintable(namesOf(focused).join(QLatin1Char('/'))));
+                }
+            }
         }
         QVERIFY(!round.isEmpty());
         QCOMPARE(scene.window.activeFocusItem(), round.first());

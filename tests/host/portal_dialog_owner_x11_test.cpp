@@ -1,9 +1,10 @@
 // The program's file dialogs through the desktop portal belong to the window that opened them:
 // the portal is handed that window as the chooser's parent ("x11:" and its id in hexadecimal)
-// and asked for a modal chooser, with filters that name the types. The portal here is the
-// tests' stand-in, started by a private session bus as a desktop session starts the real one;
-// it notes each question, and the test answers it as a clerk who cancels. A portal that stops
-// answering (the stand-in stopped) gives way to the program's own dialog within a moment.
+// and asked for a modal chooser, with filters that name the types (each name as shown, with no
+// blank at its end). The portal here is the tests' stand-in, started by a private session bus
+// as a desktop session starts the real one; it notes each question, and the test answers it
+// as a clerk who cancels. A portal that stops answering (the stand-in stopped) gives way to
+// the program's own dialog within a moment.
 #include "app/private_x_display.h"
 #include "platform/dialog_platform_theme.h"
 #include "platform/qt_file_dialogs.h"
@@ -122,7 +123,7 @@ private slots:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("suggestedName");
         QTest::addColumn<QString>("firstFilter");
-        QTest::newRow("attachment") << QStringLiteral("OpenFile") << QString() << QStringLiteral("常用附件");
+        QTest::newRow("attachment") << QStringLiteral("OpenFile") << QString() << QStringLiteral("常用附件: ");
         QTest::newRow("backup") << QStringLiteral("SaveFile") << QStringLiteral("Ombrel备份-20261217-0930.ombak")
                                 << QStringLiteral("Ombrel 备份: *.ombak *.OMBAK");
         QTest::newRow("Word export") << QStringLiteral("SaveFile") << QStringLiteral("工作周报_2026-12-14.docx")

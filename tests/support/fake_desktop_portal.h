@@ -179,8 +179,8 @@ public:
             }
             argument.endArray();
             argument.endStructure();
-            // Qt sends the name of "Name (*.x)" with its blank before the parenthesis.
-            filters << name.trimmed() + QStringLiteral(": ") + patterns.join(QLatin1Char(' '));
+            // The name as sent: a blank Qt leaves at its end shows in the chooser.
+            filters << name + QStringLiteral(": ") + patterns.join(QLatin1Char(' '));
         }
         argument.endArray();
         return filters;

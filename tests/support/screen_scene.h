@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlIncubationController>
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 
 // The scene stands on a home with the container (ContainerHome, or a fixture made from it
@@ -250,6 +252,24 @@ public:
 
     // The window has laid itself out: no item waits to be polished.
     bool waitPolished() { return QQuickTest::qWaitForPolish(&window, kStateMs); }
+
+    // The window has drawn `count` more frames, each asking for the next: what it does once a
+    // frame (hover the items under a pointer at rest, for one) has been done that often.
+    bool waitFrames(int count = 3, int allowedMs = kStateMs)
+    {
+        const auto drawn = std::make_shared<int>(0);
+        QPointer<QQuickWindow> drawing(&window);
+        const QMetaObject::Connection next =
+            QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [drawn, drawing] {
+                ++*drawn;
+                if (drawing)
+                    drawing->update();
+            });
+        window.update();
+        const bool done = spinUntil([&] { return *drawn >= count; }, allowedMs);
+        QObject::disconnect(next);
+        return done;
+    }
 
     // The item's property has that value.
     static bool waitProperty(QObject *target, const char *property, const QVariant &value, int allowedMs = kStateMs)

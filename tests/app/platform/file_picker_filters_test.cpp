@@ -75,7 +75,7 @@ private slots:
         const ShownDialog shown = pickerShown(PickKind(kind));
         QCOMPARE(shown.title, title);
         QVERIFY2(shown.filters.size() >= 2, qPrintable(shown.filters.join(QLatin1Char('|'))));
-        QCOMPARE(shown.filters.last(), QStringLiteral("所有文件 (*)"));
+        QCOMPARE(shown.filters.last(), QStringLiteral("所有文件(*)"));
         const QStringList named = shown.filters.first().section(QLatin1Char('('), 1).chopped(1).split(u' ');
         for (const QString &pattern : patterns)
             QVERIFY2(named.contains(pattern), qPrintable(pattern + QStringLiteral(" in ") + shown.filters.first()));

@@ -48,20 +48,20 @@ TEST(FileTypeFiltersNames, EachDialogNamesItsTypesAndEndsWithEveryFile)
     };
     const Case cases[] = {
         {"a backup", FileTypeFilters::forSaving(QStringLiteral("Ombrel备份-20261217-0930.ombak")),
-         QStringLiteral("Ombrel 备份 (*.ombak *.OMBAK)"), QStringLiteral("ombak")},
+         QStringLiteral("Ombrel 备份(*.ombak *.OMBAK)"), QStringLiteral("ombak")},
         {"a Word export", FileTypeFilters::forSaving(QStringLiteral("工作周报_2026-12-14.docx")),
-         QStringLiteral("Word 文档 (*.docx *.DOCX)"), QStringLiteral("docx")},
+         QStringLiteral("Word 文档(*.docx *.DOCX)"), QStringLiteral("docx")},
         {"an event card", FileTypeFilters::forSaving(QStringLiteral("事件卡.PNG")),
-         QStringLiteral("PNG 图片 (*.png *.PNG)"), QStringLiteral("PNG")},
+         QStringLiteral("PNG 图片(*.png *.PNG)"), QStringLiteral("PNG")},
         {"an unknown type", FileTypeFilters::forSaving(QStringLiteral("记录.xyz")), FileTypeFilters::anyFile(),
          QString()},
         {"no extension", FileTypeFilters::forSaving(QStringLiteral("记录")), FileTypeFilters::anyFile(), QString()},
-        {"opening a backup", FileTypeFilters::backups(), QStringLiteral("Ombrel 备份 (*.ombak *.OMBAK)"), QString()},
+        {"opening a backup", FileTypeFilters::backups(), QStringLiteral("Ombrel 备份(*.ombak *.OMBAK)"), QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.filters.first(), c.first);
-        EXPECT_EQ(c.filters.last(), QStringLiteral("所有文件 (*)"));
+        EXPECT_EQ(c.filters.last(), QStringLiteral("所有文件(*)"));
     }
     EXPECT_EQ(FileTypeFilters::defaultSuffix(QStringLiteral("工作周报.docx")), QStringLiteral("docx"));
     EXPECT_EQ(FileTypeFilters::defaultSuffix(QStringLiteral("事件卡.PNG")), QStringLiteral("PNG"));
@@ -70,7 +70,7 @@ TEST(FileTypeFiltersNames, EachDialogNamesItsTypesAndEndsWithEveryFile)
     // Attachments: first every type a file comes in as, then each group, then every file.
     const QStringList attachments = FileTypeFilters::attachments();
     ASSERT_GE(attachments.size(), 3);
-    EXPECT_EQ(attachments.last(), QStringLiteral("所有文件 (*)"));
+    EXPECT_EQ(attachments.last(), QStringLiteral("所有文件(*)"));
     for (const char *pattern : {"*.pdf", "*.DOCX", "*.xlsx", "*.pptx", "*.heic", "*.amr", "*.m4a", "*.zip", "*.md"})
         EXPECT_TRUE(attachments.first().contains(QLatin1String(pattern) + QLatin1Char(' '))
                     || attachments.first().contains(QLatin1String(pattern) + QLatin1Char(')')))

@@ -99,12 +99,18 @@ Item {
         }
     }
 
+    // The lowest the entries reach: above the update notice, or the sync badge.
+    readonly property real entriesEnd: (updatePill.visible ? updatePill.y : footer.y) - 8
+    // The entries with 设置 do not fit (a short window, the banner over the columns): 设置
+    // stays in view at the foot of the entries, and the others scroll above it.
+    readonly property bool crowded: brand.y + brand.height + 12 + entries.implicitHeight + settingsEntry.implicitHeight
+                                    > entriesEnd
+
     Flickable {
         id: scroller
         anchors.top: brand.bottom
         anchors.topMargin: 12
-        anchors.bottom: updatePill.visible ? updatePill.top : footer.top
-        anchors.bottomMargin: 8
+        height: Math.max(0, (root.crowded ? settingsEntry.y : root.entriesEnd) - y)
         x: 10
         width: parent.width - 20
         contentHeight: entries.implicitHeight
@@ -166,10 +172,19 @@ Item {
             Caption { text: "数据" }
             Entry { section: "dataStats"; icon: "bar_chart"; label: "统计" }
             Entry { section: "dataWeekly"; icon: "article"; label: "周报" }
-
-            Caption { text: "其他" }
-            Entry { section: "profile"; icon: "settings"; label: "设置" }
         }
+    }
+
+    // 其他 with 设置: right after the entries, or at their foot where they scroll.
+    Column {
+        id: settingsEntry
+        x: 10
+        y: root.crowded ? root.entriesEnd - implicitHeight : scroller.y + entries.implicitHeight
+        width: parent.width - 20
+        spacing: 1
+
+        Caption { text: "其他" }
+        Entry { section: "profile"; icon: "settings"; label: "设置" }
     }
 
     // The update notice, with its glow.

@@ -13,7 +13,11 @@ Rectangle {
 
     // The count last seen, to tell new files from files taken away.
     property int seenCount: 0
-    Component.onCompleted: root.seenCount = root.count
+    Component.onCompleted: {
+        root.seenCount = root.count;
+        // Toasts leave the line and its "放入文件柜" free.
+        AppToast.keepClearOf(root);
+    }
     onCountChanged: {
         if (root.count > root.seenCount)
             WindowLayers.closeViewersOver(root);

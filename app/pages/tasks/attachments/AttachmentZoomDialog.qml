@@ -89,10 +89,13 @@ Item {
         }
 
         Rectangle {
+            id: closeButton
             objectName: "ck-zoom-close-" + root.attachmentId
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: 10
+            // Toasts leave it free.
+            Component.onCompleted: AppToast.keepClearOf(closeButton)
             width: 34
             height: 34
             radius: 17

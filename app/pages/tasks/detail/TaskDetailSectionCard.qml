@@ -6,7 +6,7 @@ import Ledra
 // controls (`trailing`) and an optional text action at the right end, and its body in a
 // collapse box. Inside a section list the
 // title row is the card's drag handle: pressing and moving starts the drag at once, and a
-// mouse hovering over it shows the tip "拖拽排序". Elsewhere (no dragSlot) it drags nothing.
+// mouse hovering over it (not over a control laid on the row) shows the tip "拖拽排序". Elsewhere (no dragSlot) it drags nothing.
 Item {
     id: root
 
@@ -102,7 +102,11 @@ Item {
                         dragging = false;
                     }
                     onPositionChanged: mouse => {
-                        if (!pressed || !root.dragSlot)
+                        if (!pressed) {
+                            followPointer(mouse.x, mouse.y);
+                            return;
+                        }
+                        if (!root.dragSlot)
                             return;
                         const sceneY = mapToItem(null, mouse.x, mouse.y).y;
                         if (!dragging && Math.abs(mouse.y - pressY) > 3) {
@@ -123,16 +127,39 @@ Item {
                             root.dragSlot.dragCancelled();
                         dragging = false;
                     }
-                    onEntered: {
+                    // Whether the point of the area lies on the handle itself: the topmost
+                    // item there, down from the card, is this area and not a control laid over
+                    // the row (the trailing controls, the text action, a card's own chips),
+                    // which takes its own clicks and no hover.
+                    function onHandle(x: real, y: real): bool {
+                        let at = root as Item;
+                        let point = mapToItem(root, x, y);
+                        while (at) {
+                            if (at === dragArea)
+                                return true;
+                            const child = at.childAt(point.x, point.y);
+                            if (child)
+                                point = at.mapToItem(child, point.x, point.y);
+                            at = child;
+                        }
+                        return false;
+                    }
+                    // The tip shows while the pointer rests on the handle, where it came onto it.
+                    function followPointer(x: real, y: real) {
                         const window = root.Window.window;
-                        if (!window || dragging || !root.dragSlot)
+                        if (!window || dragging || !root.dragSlot || !onHandle(x, y)) {
+                            tip.visible = false;
                             return;
-                        const at = mapToItem(null, mouseX, mouseY);
+                        }
+                        if (tip.visible)
+                            return;
+                        const at = mapToItem(null, x, y);
                         const place = root.dragSlot.sections.tipPosition(at.x, at.y, window.width, window.height);
                         tip.x = place.x;
                         tip.y = place.y;
                         tip.visible = true;
                     }
+                    onEntered: followPointer(mouseX, mouseY)
                     onExited: tip.visible = false
                 }
 

@@ -1,9 +1,9 @@
 // The section cards on the real task detail page: adding, ticking and deleting checklist rows
 // by their keys, files pasted into a row's editor and into the add field, "添加备注" and the
 // summary's guide line opening their editors on one click, the drop scrim while files hover
-// the window, a task of 200 checklist rows and
-// 100 attachments that makes only the rows in view, and the gallery of the filled page at 400
-// and 1280 wide, light and dark.
+// the window, the drag tip over the title alone and never through a sheet, a task of 200
+// checklist rows and 100 attachments that makes only the rows in view, and the gallery of the
+// filled page at 400 and 1280 wide, light and dark.
 #include "app/find_item.h"
 #include "core/sync/sync_settings_rows.h"
 #include "core/db/task_dao.h"
@@ -39,6 +39,8 @@
 #include <QQuickWindow>
 #include <QPointer>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -268,6 +270,86 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("notify-template-apply-0")));
         QTRY_VERIFY(scene.item(QStringLiteral("partners-unit-1")));
         QTRY_VERIFY(!scene.item(QStringLiteral("notify-template-sheet")));
+    }
+
+    // The "拖拽排序" tip is the title row's own: it shows for a pointer resting on the title,
+    // never over a control laid on the row (模板), nor through a sheet over the card (the task
+    // form, beside its 循环), nor right after a sheet or a file chooser goes while the pointer
+    // rests where it was; it shows again once the pointer moves onto the title.
+    void theDragTipShowsOverTheTitleAloneAndNeverThroughASheet()
+    {
+        CardsScene scene;
+        const qint64 id = scene.addTask(QStringLiteral("通知"));
+        QVERIFY(scene.open(id));
+        QTRY_VERIFY(scene.item(QStringLiteral("partners-template-entry")));
+        QVERIFY(scene.waitStill());
+        QQuickItem *row =
+            findShownItem(scene.item(QStringLiteral("detail-partners-card")), QStringLiteral("section-title-row"));
+        QVERIFY(row);
+        const QPoint handle = row->mapToScene(QPointF(30, row->height() / 2)).toPoint();
+        const QPoint entry = CardsScene::centreOf(scene.item(QStringLiteral("partners-template-entry")));
+        const auto tipShown = [&scene] { return scene.item(QStringLiteral("section-drag-tip")) != nullptr; };
+        // A tip that does not show: the frames after which it would have.
+        const auto staysHidden = [&] {
+            QVERIFY(scene.waitFrames());
+            QVERIFY(!tipShown());
+        };
+
+        QTest::mouseMove(&scene.window, handle);
+        QTRY_VERIFY(tipShown());
+        QTest::mouseMove(&scene.window, entry);
+        QTRY_VERIFY(!tipShown());
+        QTest::mouseMove(&scene.window, handle);
+        QTRY_VERIFY(tipShown());
+
+        // The task form over the card, the pointer moving over it where the title lies beneath.
+        QQmlComponent opener(&scene.engine);
+        opener.setData("import QtQuick\nimport Ledra\nQtObject { function open(from: Item) {"
+                       " return TaskSheets.showTaskEdit(from, {}); } }",
+                       QUrl(QStringLiteral("qrc:/qt/qml/Ledra/FormOpener.qml")));
+        std::unique_ptr<QObject> opening(opener.create());
+        QVERIFY2(opening, qPrintable(opener.errorString()));
+        QMetaObject::invokeMethod(opening.get(), "open", Q_ARG(QQuickItem *, scene.page()));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-repeat-chip")));
+        QTRY_VERIFY(!tipShown());
+        QVERIFY(scene.waitStill());
+        QTest::mouseMove(&scene.window, handle + QPoint(6, 0));
+        staysHidden();
+        QTest::mouseMove(&scene.window, handle);
+        staysHidden();
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(QStringLiteral("task-edit-sheet")));
+        staysHidden();
+        QTest::mouseMove(&scene.window, handle + QPoint(1, 0));
+        QTRY_VERIFY(tipShown());
+
+        // 模板's sheet closes over the pointer resting on 模板.
+        QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier, entry);
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-template-sheet")));
+        QTRY_VERIFY(!tipShown());
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(QStringLiteral("notify-template-sheet")));
+        staysHidden();
+        QTest::mouseMove(&scene.window, entry + QPoint(1, 0));
+        staysHidden();
+
+        // A file chooser closes over the pointer resting on the title.
+        QTest::mouseMove(&scene.window, handle);
+        QTRY_VERIFY(tipShown());
+        QWindow chooser;
+        chooser.setModality(Qt::ApplicationModal);
+        chooser.resize(200, 120);
+        chooser.show();
+        QTRY_VERIFY(QGuiApplication::modalWindow() == &chooser);
+        chooser.close();
+        QTRY_VERIFY(!QGuiApplication::modalWindow());
+        // What the chooser brought changes the window's layout under the resting pointer (a
+        // file added to the card, say): the window hovers again where the pointer rests.
+        scene.window.resize(scene.window.width(), scene.window.height() + 1);
+        QVERIFY(scene.waitPolished());
+        staysHidden();
+        QTest::mouseMove(&scene.window, handle + QPoint(1, 0));
+        QTRY_VERIFY(tipShown());
     }
 
     void theScrimShowsWhileFilesHover()
