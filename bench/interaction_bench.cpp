@@ -18,6 +18,7 @@
 #include "pages/reports/knowledge/knowledge_view_state.h"
 #include "pages/shell/desktop/task_column/desktop_mid_column_state.h"
 #include "pages/shell/desktop/desktop_state.h"
+#include "pages/shell/home/guest_guide_state.h"
 #include "pages/shell/boot/page_incubation.h"
 #include "pages/tasks/search/task_search_state.h"
 #include "providers/provider_container.h"
@@ -238,6 +239,9 @@ int runOne(int count, int samples, const QStringList &only)
     ManualTimerSource timers;
     InMemoryCredentialStore credentials;
     PreferenceStore prefs(home.path() + QStringLiteral("/support/prefs.json"));
+    // A clerk past the guest's first-run guide: its card, at the top of the window, lies over
+    // the calendar's toolbar and takes every click there (the month arrows' among them).
+    prefs.setBool(GuestGuideState::kDonePreference, true);
     AppDatabase db(std::make_unique<DatabaseExecutor>(databaseFileOf(home.path())), clock);
     seedFiles(db, home.path() + QStringLiteral("/documents"), count, now);
 
