@@ -12,6 +12,8 @@ Row {
     property int month
     property string dayLabel
     property real textSize: 9.5
+    // The start of the chips' object names (a stand-in that only measures takes another).
+    property string chipName: "cal-crumb"
 
     signal picked(int level)
 
@@ -37,7 +39,7 @@ Row {
                 color: Theme.palette.inkTertiary
             }
             Rectangle {
-                objectName: "cal-crumb-" + crumb.index
+                objectName: root.chipName + "-" + crumb.index
                 width: chipText.implicitWidth + 16
                 height: chipText.implicitHeight + 6
                 radius: height / 2
@@ -46,7 +48,7 @@ Row {
                 border.color: Theme.palette.glass2Border
                 Text {
                     id: chipText
-                    objectName: "cal-crumb-text-" + crumb.index
+                    objectName: root.chipName + "-text-" + crumb.index
                     anchors.centerIn: parent
                     textFormat: Text.PlainText
                     text: crumb.modelData.text

@@ -101,9 +101,23 @@ Item {
             title: boardState.title
             subtitle: boardState.subtitle
         }
+        // As wide as the widest breadcrumb (two-digit month, week number), so that the arrows
+        // after it keep their place whatever the crumbs say: a second click at the same spot
+        // (September to October, say) still lands on the arrow.
         Item {
-            width: crumbs.implicitWidth
+            width: Math.max(crumbs.implicitWidth, widestCrumbs.implicitWidth)
             height: 34
+            CalBreadcrumb {
+                id: widestCrumbs
+                objectName: "cal-breadcrumb-widest"
+                chipName: "cal-crumb-widest"
+                anchors.verticalCenter: parent.verticalCenter
+                opacity: 0
+                enabled: false
+                year: 2888
+                month: 88
+                dayLabel: "第 88 周"
+            }
             CalBreadcrumb {
                 id: crumbs
                 anchors.verticalCenter: parent.verticalCenter

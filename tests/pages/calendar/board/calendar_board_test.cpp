@@ -345,6 +345,28 @@ private slots:
         }
     }
 
+    // The desktop's arrows keep their place while the breadcrumb's month grows a digit: two
+    // quick clicks at the same spot near the next arrow's left edge, September to October to
+    // November, both act.
+    void twoClicksAtOneSpotOnAnArrowBothActWhenTheMonthGrowsADigit()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load());
+        QTRY_COMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2026 年 2 月"));
+        for (int step = 0; step < 7; ++step)
+            scene.click(scene.item(QStringLiteral("cal-nav-next")));
+        QTRY_COMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2026 年 9 月"));
+        QVERIFY(scene.waitPolished());
+        QQuickItem *next = scene.item(QStringLiteral("cal-nav-next"));
+        QVERIFY(next);
+        const QPoint spot = next->mapToScene(QPointF(2, next->height() / 2)).toPoint();
+        QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier, spot);
+        QTRY_COMPARE(scene.text(QStringLiteral("cal-crumb-text-1")), QStringLiteral("10 月"));
+        QVERIFY(scene.waitPolished());
+        QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier, spot);
+        QTRY_COMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2026 年 11 月"));
+    }
+
     // A day of four entries or more is drawn full in the accent, as the legend's "满+" shows,
     // under its white number.
     void theFullestDaysOfTheYearBoardAreFilledWithTheAccent()
