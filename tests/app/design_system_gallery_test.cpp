@@ -492,6 +492,12 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(picker->property("model").value<QObject *>(), "result",
                                           Q_RETURN_ARG(QDateTime, confirmed)));
         QCOMPARE(confirmed, QDateTime(QDate(2027, 1, 5), QTime(23, 59, 59)));
+        // A double click on an arrow is two steps, each taken (the second press comes within
+        // the double-click interval).
+        QTest::mouseDClick(&scene.window, Qt::LeftButton, {},
+                           scene.centreOf(findShownItem(picker, QStringLiteral("ccp-next-month"))));
+        QTRY_VERIFY(findShownItem(picker, QStringLiteral("m2027-2")));
+        QTRY_COMPARE(titleOf(), QStringLiteral("2027年3月5日 周五"));
         delete picker;
     }
 
