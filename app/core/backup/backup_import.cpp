@@ -404,12 +404,14 @@ private:
     }
 
     // Every task, module record and attachment of the archive the device holds now, with the
-    // time of the version it held before.
+    // time of the latest version of it the device held before: the row's, or one it held and
+    // gave way since (an earlier import's older copy took its place). A removal such a version
+    // had outlived already is no ground for the restore to outlive.
     void noteRestores()
     {
         QList<RestoredRecords::Restore> restores;
         for (const auto &[kind, id] : restoredRecords + keptRecords)
-            restores.append({kind, id, rowTimes.value(tableOfKind(kind)).value(id, 0)});
+            restores.append({kind, id, heldTimes.value(tableOfKind(kind)).value(id, 0)});
         RestoredRecords::noteIn(c, restores, now.toMSecsSinceEpoch());
     }
 

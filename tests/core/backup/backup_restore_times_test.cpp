@@ -113,6 +113,31 @@ TEST_F(BackupRestoreTimesTest, anOlderCopyOverAVersionWrittenAfterItsRemovalKeep
     EXPECT_EQ(timeOf(id), at(26)) << "the second after the removal it outlived";
 }
 
+// As above, and a second import of the archive then finds the copy it brings already there:
+// the restore it notes still knows the version the device held before the first import, so
+// the removal that version outlived stays no ground for the copy to rise (past it, and through
+// the next edit's time past the version held): the edit made after the removal still wins.
+TEST_F(BackupRestoreTimesTest, aSecondImportOfAnOlderCopyOutlivesNoRemovalTheVersionHeldBeforeHadOutlived)
+{
+    const qint64 id = addTask();
+    const QString archive = exportNow();
+    const DeletedLogEntry removal{QStringLiteral("task"), id, at(10).toMSecsSinceEpoch()};
+    waitFor(device.db.run([&](SqlConnection &c) { KnownRemovals::noteIn(c, {removal}); }));
+    clock.setNow(at(20));
+    waitFor(dao().saveName(id, QStringLiteral("删除后别处改")));
+    clock.setNow(at(30));
+    waitFor(device.service.apply(archive, ImportStrategy::overwrite));
+    clock.setNow(at(40));
+    waitFor(device.service.apply(archive, ImportStrategy::merge));
+    EXPECT_EQ(timeOf(id), start) << "the archive's copy keeps its time";
+
+    const RestoredRecords::Outlived outlived =
+        waitFor(device.db.run([&](SqlConnection &c) { return RestoredRecords::outliveIn(c, {removal}); }));
+    EXPECT_EQ(outlived.applied.size(), 1) << "the removal goes on to be applied";
+    EXPECT_EQ(outlived.moved, 0);
+    EXPECT_EQ(timeOf(id), start);
+}
+
 // The device pulled a version five seconds ahead of its clock (another device's clock runs
 // fast); an overwrite puts back the archive's older copy; the clock still stands behind.
 TEST_F(BackupRestoreTimesTest, anEditAfterAnImportedCopyRisesPastTheVersionTheCopyReplaced)

@@ -2008,28 +2008,17 @@ const ConvergenceCase kSuiteCases[] = {
     // An import on the device that removed a record and later took it back edited from
     // elsewhere: the archive's older copy rose past the edit the device held, and won.
     {125, 70, "suite", "an import's older copy of a record once removed here wins over a later edit"},
+    // An overwrite and then a merge of one archive on a device that held a version written
+    // after a removal: the merge noted its restore with the overwrite's older copy as the
+    // version held, so the removal, when it came, was taken for one the restore outlives and the
+    // copy rose past the version held, and won on every device.
+    {10, 70, "suite", "a second import of an older copy outlives a removal the version held had outlived"},
+    {215, 70, "suite", "a second import of an older copy outlives a removal the version held had outlived"},
 };
 
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
 // --gtest_also_run_disabled_tests, and move to kSuiteCases once the fault is mended.
 const ConvergenceCase kUnmendedCases[] = {
-    // A device deletes a task for good and sends that; another device, which had not pulled the
-    // removal, moves the task to its bin later (kept by the rule: written after the removal).
-    // The first device overwrites its data with an archive made before its removal, taking
-    // that later version with the pass before the overwrite: the import takes the archive's
-    // older copy for one brought back after a removal of its own, though a version written
-    // after that removal is held, and gives it the second past that version; the copy, live,
-    // wins on every device (seed 125's fault, by an overwrite). No clock need run ahead: it
-    // shows with only operations 7, 13, 32, 33, 37, 42, 49, 51 and 56.
-    {10, 70, "suite", "an import's older copy of a task removed here rises past a later version held, and wins"},
-    // A device moves a task to its bin and files it there; another device deletes it for good
-    // before that but sends the removal later. The first device then overwrites its data with
-    // an archive made before both: the import copies the archive's older, live version (it
-    // keeps its time) but notes it as restored, so the removal, when it arrives, is taken for
-    // one the restore outlives: the copy moves past it and past the device's own later version
-    // (the time trigger), and wins on every device. It shows with only operations 20, 22, 23,
-    // 27, 28, 39, 40, 62, 63 and 65.
-    {215, 70, "suite", "an import's copy noted as restored outlives a removal its held version had outlived"},
     // A merge import on a device whose clock runs a minute ahead leaves a record it holds as it
     // was (nothing had removed it); a removal made after the import on a device whose clock is
     // behind is taken for one made before the import, and the record stays on every device.
