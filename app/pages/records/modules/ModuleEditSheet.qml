@@ -63,10 +63,13 @@ Item {
     GlassContainer {
         id: panel
         objectName: "module-edit-panel"
+        // The room the save button takes below the scrolling fields.
+        readonly property real saveRoom: saveButton.visible ? saveButton.height + 14 : 0
+
         level: GlassLevel.G3
         radius: 26
         width: Math.min(520, root.width - 16)
-        height: Math.min(body.implicitHeight + 40 + (saveButton.visible ? saveButton.height + 14 : 0), root.height - 24)
+        height: Math.min(body.implicitHeight + 40 + saveRoom, root.height - 24)
         x: (root.width - width) / 2
         y: root.width >= 420 ? (root.height - height) / 2 : root.height - height - 8
 
@@ -77,7 +80,7 @@ Item {
             objectName: "module-edit-scroll"
             anchors.fill: parent
             anchors.margins: 20
-            anchors.bottomMargin: 20 + (saveButton.visible ? saveButton.height + 14 : 0)
+            anchors.bottomMargin: 20 + panel.saveRoom
             contentHeight: body.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
