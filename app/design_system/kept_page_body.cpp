@@ -119,6 +119,12 @@ void KeptPageBody::itemChange(ItemChange change, const ItemChangeData &value)
         return;
     putAway(true);
     m_window = value.window;
+    // A body being made for a window this item has left is dropped: a body always belongs to
+    // the window it is made in. It is made again when this item is in a window again.
+    if (m_maker) {
+        m_maker->clear();
+        m_maker.reset();
+    }
     showBody();
 }
 

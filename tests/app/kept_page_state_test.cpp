@@ -2,8 +2,10 @@
 // go of the page before, and however often the engine collected its garbage meanwhile, the
 // body's state and the names of its objects are there when the page opens again.
 #include "desktop_scene.h"
+#include "held_incubation.h"
 #include "support/qt_test_main.h"
 
+#include "design_system/kept_page_body.h"
 #include "pages/reports/knowledge/knowledge_view_state.h"
 
 #include <QPointer>
@@ -82,6 +84,34 @@ private slots:
             QCOMPARE(state->tab(), 0);
             QVERIFY(scene.item(QStringLiteral("kview-tab-0")));
         }
+    }
+
+    // A page taken out of the window while its body is still being made (a section chosen
+    // and left at once, its page not yet deleted) drops what was being made, and makes and
+    // shows its body when it is in the window again.
+    void aPageTakenOutWhileItsBodyIsMadeShowsItsBodyWhenBack()
+    {
+        DesktopScene scene;
+        HeldIncubation *held = holdIncubation(scene);
+        QVERIFY(scene.ScreenScene::load(QStringLiteral("pages/reports/knowledge/KnowledgeView.qml")));
+        const QPointer<KeptPageBody> page = qobject_cast<KeptPageBody *>(scene.item(QStringLiteral("knowledge-view")));
+        QVERIFY(page);
+        QVERIFY(!page->body());
+        QVERIFY(held->incubatingObjectCount() > 0);
+        QQuickItem *const place = page->parentItem();
+        page->setParentItem(nullptr);
+        QCOMPARE(held->incubatingObjectCount(), 0);
+        QVERIFY(!page->body());
+
+        page->setParentItem(place);
+        QVERIFY(held->incubatingObjectCount() > 0);
+        held->incubateFor(60000);
+        QCOMPARE(held->incubatingObjectCount(), 0);
+        const QPointer<QQuickItem> body = page->body();
+        QVERIFY(body);
+        QCOMPARE(body->parentItem(), page.data());
+        QVERIFY(body->isVisible());
+        QVERIFY(scene.item(QStringLiteral("kview-tab-0")));
     }
 };
 

@@ -1,30 +1,11 @@
 // The screen scene's teardown: what the engine was still making when a test ends is finished,
 // and what was let go with deleteLater() is deleted, before the engine goes.
 #include "desktop_scene.h"
+#include "held_incubation.h"
 #include "support/qt_test_main.h"
 
 #include <QPointer>
-#include <QQmlIncubationController>
 #include <QRegularExpression>
-
-namespace {
-
-// Makes nothing by itself: creations wait until the test incubates them.
-class HeldIncubation : public QObject, public QQmlIncubationController
-{
-public:
-    explicit HeldIncubation(QObject *parent) : QObject(parent) {}
-};
-
-// Takes over the scene's incubation (the window owns the controller, as it owns the scene's own).
-HeldIncubation *holdIncubation(DesktopScene &scene)
-{
-    auto *held = new HeldIncubation(&scene.window);
-    scene.engine.setIncubationController(held);
-    return held;
-}
-
-}  // namespace
 
 class SceneTeardownTest : public QObject
 {

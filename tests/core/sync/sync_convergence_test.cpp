@@ -2014,6 +2014,14 @@ const ConvergenceCase kSuiteCases[] = {
     // copy rose past the version held, and won on every device.
     {10, 70, "suite", "a second import of an older copy outlives a removal the version held had outlived"},
     {215, 70, "suite", "a second import of an older copy outlives a removal the version held had outlived"},
+    // Long runs that ended with a record at an older write or a restore undone (not narrowed
+    // down); they pass since restores are noted in a table of their own and no clock is
+    // trusted beyond the times a device has seen.
+    {3, 200, "suite", "a long run: a record at an older write or a restore undone"},
+    {17, 200, "suite", "a long run: a record at an older write or a restore undone"},
+    {19, 200, "suite", "a long run: a record at an older write or a restore undone"},
+    {20, 200, "suite", "a long run: a record at an older write or a restore undone"},
+    {24, 200, "suite", "a long run: a record at an older write or a restore undone"},
 };
 
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
@@ -2024,18 +2032,13 @@ const ConvergenceCase kUnmendedCases[] = {
     // behind is taken for one made before the import, and the record stays on every device.
     {270, 70, "suite", "a removal made after an import by a clock behind the importing device's is outlived"},
     // Long runs: records that end at an older write, and restores undone; not yet narrowed down.
-    {3, 200, "suite", "a long run: not yet narrowed down"},
     {6, 200, "suite", "a long run: not yet narrowed down"},
     {8, 200, "suite", "a long run: not yet narrowed down"},
     {9, 200, "suite", "a long run: not yet narrowed down"},
     {13, 200, "suite", "a long run: not yet narrowed down"},
     {16, 200, "suite", "a long run: not yet narrowed down"},
-    {17, 200, "suite", "a long run: not yet narrowed down"},
-    {19, 200, "suite", "a long run: not yet narrowed down"},
-    {20, 200, "suite", "a long run: not yet narrowed down"},
     {21, 200, "suite", "a long run: not yet narrowed down"},
     {22, 200, "suite", "a long run: not yet narrowed down"},
-    {24, 200, "suite", "a long run: not yet narrowed down"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.
