@@ -860,7 +860,8 @@ private slots:
             DesktopSection::calendar,  DesktopSection::knowledge,
         };
         // Each step lets the window run a few rounds of its event loop, so that some screens
-        // are left half made and others complete.
+        // are left half made or not begun; every fourth step waits until its screen is
+        // complete, so that a made screen is dropped too, however fast the machine.
         for (qsizetype step = 0; step < chosen.size(); ++step) {
             scene.desktop().section.set(chosen[step]);
             // The choice returns before the screen is made.
@@ -869,6 +870,10 @@ private slots:
             lookAtThePane(chosen[step]);
             for (qsizetype round = 0; round < step % 4; ++round) {
                 QCoreApplication::processEvents();
+                lookAtThePane(chosen[step]);
+            }
+            if (step % 4 == 3 && chosen[step] != DesktopSection::workbench) {
+                QTRY_VERIFY(pane->property("sectionReady").toBool());
                 lookAtThePane(chosen[step]);
             }
         }
