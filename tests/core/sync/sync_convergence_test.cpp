@@ -300,6 +300,15 @@ struct ModelRecord
     bool uploaded = false;
     qint64 opens = 0;
     QString lastOpenAt;
+    // The imports that held the record while it stood (copies, no writes), each as the restore
+    // it becomes once a removal made later by a clock no later than the import's is noted: by
+    // device time that removal came first, and the import brought the record back. (The
+    // importing device cannot tell it from one made before the import and sent after it.)
+    std::vector<ModelWrite> heldByImports;
+    // Of each restore such an import became (by its sequence): the versions written before the
+    // import by device time, any of which the device may have held when the removal reached it
+    // (the restore keeps what the device holds then).
+    std::map<int, QStringList> heldSince;
 };
 
 // What a record may end as: the writes that may be its last.
@@ -308,14 +317,20 @@ struct ExpectedEnd
     std::vector<ModelWrite> last;
     // The owner's deletion that may have taken an attachment with it.
     std::optional<ModelWrite> ownerDeleted;
+    // ModelRecord::heldSince.
+    std::map<int, QStringList> heldSince;
     bool mayBeGone() const
     {
         return ownerDeleted || std::any_of(last.cbegin(), last.cend(), [](const ModelWrite &w) { return w.deletion; });
     }
     bool accepts(const HeldRecord &record) const
     {
-        return std::any_of(last.cbegin(), last.cend(),
-                           [&](const ModelWrite &w) { return !w.deletion && w.content == record.content; });
+        return std::any_of(last.cbegin(), last.cend(), [&](const ModelWrite &w) {
+            const auto since = heldSince.find(w.sequence);
+            return !w.deletion
+                   && (w.content == record.content
+                       || (since != heldSince.end() && since->second.contains(record.content)));
+        });
     }
 };
 
@@ -363,6 +378,7 @@ ExpectedEnd expectedEnd(const ModelRecord &record, const ModelRecord *owner)
 {
     ExpectedEnd end;
     end.last = lastWrites(record.writes);
+    end.heldSince = record.heldSince;
     if (owner) {
         for (const ModelWrite &write : lastWrites(owner->writes)) {
             if (write.deletion)
@@ -758,6 +774,9 @@ private:
                     const std::vector<ModelWrite> last = lastWrites(r.writes);
                     restore = std::any_of(last.cbegin(), last.cend(), [](const ModelWrite &w) { return w.deletion; });
                     write = restore;
+                    if (!restore)
+                        r.heldByImports.push_back({++m_sequence, m_op, i, clock, posts, false, true, record.name,
+                                                   record.binned, record.content});
                 }
                 if (restore) {
                     r.uploaded = false;
@@ -792,6 +811,7 @@ private:
                 if (made == Made::byTheClerk && logged) {
                     ModelRecord &r = model->second;
                     r.writes.push_back({++m_sequence, m_op, i, clock, posts, true, false, QString(), false, QString()});
+                    restoreByEarlierRemoval(r, clock, tagOf(record.name));
                     // The removal takes the version that held them: a write made after it keeps
                     // only the uploads and opens its own device's copy holds (noteCarried).
                     r.uploaded = false;
@@ -838,6 +858,44 @@ private:
                          .arg(letter(i), document)
                          .arg(settings.saves.size())
                          .arg(value.left(120)));
+        }
+    }
+
+    // A removal just noted whose clock is no later than an import that held the record came
+    // before that import by device time: when the record was gone by the rule at the import's
+    // time (every write of a clock no later counted, made before the import or after), the
+    // import brought it back, a write in its place in the run.
+    void restoreByEarlierRemoval(ModelRecord &r, qint64 removalClock, const QString &tag)
+    {
+        for (auto held = r.heldByImports.begin(); held != r.heldByImports.end();) {
+            std::vector<ModelWrite> earlier;
+            for (const ModelWrite &w : r.writes) {
+                if (secondOf(w.clock) <= secondOf(held->clock))
+                    earlier.push_back(w);
+            }
+            const std::vector<ModelWrite> last = lastWrites(earlier);
+            if (secondOf(removalClock) > secondOf(held->clock)
+                || std::none_of(last.cbegin(), last.cend(), [](const ModelWrite &w) { return w.deletion; })) {
+                ++held;
+                continue;
+            }
+            std::vector<ModelWrite> versions;
+            std::copy_if(earlier.cbegin(), earlier.cend(), std::back_inserter(versions),
+                         [](const ModelWrite &w) { return !w.deletion; });
+            for (const ModelWrite &version : lastWrites(versions)) {
+                if (version.content != held->content)
+                    r.heldSince[held->sequence] << version.content;
+            }
+            noteMore(
+                QStringLiteral("%1's import at #%2 (clock %3) brought %4 back: the removal came first by device time")
+                    .arg(letter(held->device))
+                    .arg(held->op)
+                    .arg(when(secondOf(held->clock)))
+                    .arg(tag));
+            const auto place = std::find_if(r.writes.begin(), r.writes.end(),
+                                            [&](const ModelWrite &w) { return w.sequence > held->sequence; });
+            r.writes.insert(place, *held);
+            held = r.heldByImports.erase(held);
         }
     }
 
@@ -2022,6 +2080,12 @@ const ConvergenceCase kSuiteCases[] = {
     {19, 200, "suite", "a long run: a record at an older write or a restore undone"},
     {20, 200, "suite", "a long run: a record at an older write or a restore undone"},
     {24, 200, "suite", "a long run: a record at an older write or a restore undone"},
+    // Imports of records that stood, on a device whose clock had leapt ahead, then removals made
+    // by clocks behind it: by device time each removal came first and the import brought the
+    // record back (as the importing device must take it: it cannot tell such a removal from one
+    // made before the import and sent after it), with the copy it held then.
+    {6, 200, "suite", "a removal after an import by a clock behind it is outlived, an overwrite's older copy kept"},
+    {22, 200, "suite", "a removal after an import by a clock behind it is outlived, a merge's kept copy kept"},
 };
 
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
@@ -2032,13 +2096,11 @@ const ConvergenceCase kUnmendedCases[] = {
     // behind is taken for one made before the import, and the record stays on every device.
     {270, 70, "suite", "a removal made after an import by a clock behind the importing device's is outlived"},
     // Long runs: records that end at an older write, and restores undone; not yet narrowed down.
-    {6, 200, "suite", "a long run: not yet narrowed down"},
     {8, 200, "suite", "a long run: not yet narrowed down"},
     {9, 200, "suite", "a long run: not yet narrowed down"},
     {13, 200, "suite", "a long run: not yet narrowed down"},
     {16, 200, "suite", "a long run: not yet narrowed down"},
     {21, 200, "suite", "a long run: not yet narrowed down"},
-    {22, 200, "suite", "a long run: not yet narrowed down"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.

@@ -378,3 +378,43 @@ TEST_F(SyncDeletionsTest, aRemovalArrivingBetweenThePullAndThePushLeavesARestore
     }
     EXPECT_EQ(taskNamesOn(a), (QStringList{QStringLiteral("另一个任务"), QStringLiteral("恢复的任务")}));
 }
+
+// Removals another device makes after an import of records that stood (nothing had removed
+// them) are ordered against the import by their clocks, as every write is: the importing
+// device and the service cannot tell one made after the import by a clock behind the importing
+// device's from one made before it and sent later, so that record stays; one made by a clock
+// past the import's takes its record.
+TEST_F(SyncDeletionsTest, removalsMadeAfterAnImportOfTheirRecordsGoBeforeOrAfterItByTheirClocks)
+{
+    const QString user = account();
+    RestartableSyncDevice a(service, start);
+    RestartableSyncDevice b(service, start);
+    a.signIn(user, kDeletionsPassword);
+    b.signIn(user, kDeletionsPassword);
+    const QString behind = QStringLiteral("时钟落后时删除");
+    const qint64 removedBehind = addTaskOn(a, behind);
+    const qint64 removedPast = addTaskOn(a, QStringLiteral("时钟在后时删除"));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+    const QString archive = waitFor(backupsOf(a)->exportAll()).archivePath;
+    a.clock.setNow(start.addSecs(120));
+    waitFor(backupsOf(a)->apply(archive, ImportStrategy::merge));
+    waitFor(a.engine().pullThenPush());
+    ASSERT_TRUE(a.settle());
+
+    b.clock.setNow(start.addSecs(60));
+    waitFor(b.dao().deleteTask(removedBehind));
+    b.clock.setNow(start.addSecs(150));
+    waitFor(b.dao().deleteTask(removedPast));
+    ASSERT_TRUE(b.settle());
+    ASSERT_TRUE(loggedDeletion(user, QStringLiteral("task"), removedBehind).has_value());
+    ASSERT_TRUE(loggedDeletion(user, QStringLiteral("task"), removedPast).has_value());
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+    RestartableSyncDevice fresh(service, a.clock.now());
+    fresh.signIn(user, kDeletionsPassword);
+    const QStringList expected{behind};
+    EXPECT_EQ(taskNamesOn(a), expected) << "A";
+    EXPECT_EQ(taskNamesOn(b), expected) << "B";
+    EXPECT_EQ(taskNamesOn(fresh), expected) << "a fresh device";
+    EXPECT_EQ(fieldOfRecords(service.documents(user).value(QStringLiteral("work_tasks_data")), "name"), expected)
+        << "the service";
+}
