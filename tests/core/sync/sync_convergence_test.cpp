@@ -2022,6 +2022,7 @@ const ConvergenceCase kSuiteCases[] = {
     {19, 200, "suite", "a long run: a record at an older write or a restore undone"},
     {20, 200, "suite", "a long run: a record at an older write or a restore undone"},
     {24, 200, "suite", "a long run: a record at an older write or a restore undone"},
+    {16, 200, "suite", "an attachment restored after its removal taken by its task's removal pulled at a later time"},
 };
 
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
@@ -2036,7 +2037,6 @@ const ConvergenceCase kUnmendedCases[] = {
     {8, 200, "suite", "a long run: not yet narrowed down"},
     {9, 200, "suite", "a long run: not yet narrowed down"},
     {13, 200, "suite", "a long run: not yet narrowed down"},
-    {16, 200, "suite", "a long run: not yet narrowed down"},
     {21, 200, "suite", "a long run: not yet narrowed down"},
     {22, 200, "suite", "a long run: not yet narrowed down"},
 };
