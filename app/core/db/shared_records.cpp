@@ -218,15 +218,17 @@ qint64 removalSeconds(const Clock &clock, qint64 updatedSeconds)
     return std::max(clock.nowMillis() / 1000, updatedSeconds);
 }
 
-bool Removal::takes(const QDateTime &recordUpdatedAt) const
+bool Removal::takes(qint64 attachmentId, const QDateTime &recordUpdatedAt) const
 {
-    return !pulledAt || toUnixSeconds(recordUpdatedAt) <= *pulledAt;
+    if (!pulledAt)
+        return true;
+    return toUnixSeconds(recordUpdatedAt) <= *pulledAt && !loggedAttachments.contains(attachmentId);
 }
 
-Removal Removal::pulled(const QDateTime &at)
+Removal Removal::pulled(const QDateTime &at, const QSet<qint64> &loggedAttachments)
 {
     // Whole seconds toward the past, as stored: never later than the removal it copies.
-    return {toUnixSeconds(at)};
+    return {toUnixSeconds(at), loggedAttachments};
 }
 
 void noteRemoval(SqlConnection &connection, const QString &kind, qint64 id, const QDateTime &recordUpdatedAt,

@@ -115,13 +115,18 @@ qint64 removalSeconds(const Clock &clock, qint64 updatedSeconds);
 struct Removal
 {
     std::optional<qint64> pulledAt;
+    // Of a pulled removal: the attachments the log names on their own. Each goes by its own
+    // entry, never by its owner's: the owner's time may have been moved past versions of the
+    // owner alone, and an attachment written after its own removal stays.
+    QSet<qint64> loggedAttachments;
 
     static Removal own() { return {}; }
-    static Removal pulled(const QDateTime &at);
-    // Whether a record that goes with the one removed goes too: a pulled removal leaves what
-    // was written after it (an attachment added or edited on this device before the removal
-    // arrived), since a removal takes only what was written before it.
-    bool takes(const QDateTime &recordUpdatedAt) const;
+    static Removal pulled(const QDateTime &at, const QSet<qint64> &loggedAttachments = {});
+    // Whether an attachment that goes with the record removed goes too: a pulled removal
+    // leaves what was written after it (an attachment added or edited on this device before
+    // the removal arrived), since a removal takes only what was written before it, and what
+    // the log removes by an entry of its own.
+    bool takes(qint64 attachmentId, const QDateTime &recordUpdatedAt) const;
 };
 
 // Writes the tombstone of a removed record of that kind (see Removal); `top` is true for the

@@ -387,7 +387,7 @@ QStringList TaskDao::removeTaskForGood(SqlConnection &connection, qint64 id, con
         const std::vector<Attachment> attachments =
             selectRows<AttachmentsTable>(connection, QStringLiteral("WHERE task_id = ? ORDER BY id"), {id});
         for (const Attachment &attachment : attachments) {
-            if (!removal.takes(attachment.updatedAt()))
+            if (!removal.takes(attachment.id(), attachment.updatedAt()))
                 continue;
             paths << attachment.path();
             SharedRecords::noteRemoval(connection, QStringLiteral("attachment"), attachment.id(),

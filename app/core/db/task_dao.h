@@ -216,9 +216,11 @@ public:
     // The same inside the caller's job; the removed attachments' files are added to
     // `filesToDelete`, for the caller to delete after the outermost transaction has committed.
     // ownWrite: a removal of this device's own that waits to be sent (its tombstone is there
-    // already), which stamps the local changes.
+    // already), which stamps the local changes. loggedAttachments: the attachments the same log
+    // removes by entries of their own, which the removal of their owner leaves to them.
     static bool applyDeletedTombstone(SqlConnection &connection, const QString &kind, qint64 id,
-                                      const QDateTime &deletedAt, QStringList *filesToDelete, bool ownWrite = false);
+                                      const QDateTime &deletedAt, QStringList *filesToDelete, bool ownWrite = false,
+                                      const QSet<qint64> &loggedAttachments = {});
     // Whether the row a tombstone of that kind names is in the database, inside the caller's
     // job: a task (the recycle bin's too), an attachment, or for a synchronised module's kind a
     // module record of that id. False for kinds without a synchronised document.

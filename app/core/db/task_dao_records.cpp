@@ -324,13 +324,13 @@ QFuture<bool> TaskDao::applyDeletedTombstone(const QString &kind, qint64 id, con
 }
 
 bool TaskDao::applyDeletedTombstone(SqlConnection &c, const QString &kind, qint64 id, const QDateTime &deletedAt,
-                                    QStringList *filesToDelete, bool ownWrite)
+                                    QStringList *filesToDelete, bool ownWrite, const QSet<qint64> &loggedAttachments)
 {
     if (!syncKeyOfKind(kind))
         return false;
     // A row changed after the removal on the service stays; an equal time removes it.
     const auto removable = [&](const auto &row) { return row && !strictlyLater(row->updatedAt(), deletedAt); };
-    const SharedRecords::Removal removal = SharedRecords::Removal::pulled(deletedAt);
+    const SharedRecords::Removal removal = SharedRecords::Removal::pulled(deletedAt, loggedAttachments);
     std::optional<SqlConnection::RemoteWriteScope> remote;
     if (!ownWrite)
         remote.emplace(c);
@@ -380,7 +380,7 @@ void TaskDao::removeOwnedAttachments(SqlConnection &connection, const QString &o
     const QString where = quoteIdentifier(ownerColumn) + QStringLiteral(" = ?");
     for (const Attachment &attachment :
          selectRows<AttachmentsTable>(connection, QStringLiteral("WHERE ") + where, {ownerId})) {
-        if (!removal.takes(attachment.updatedAt()))
+        if (!removal.takes(attachment.id(), attachment.updatedAt()))
             continue;
         filesToDelete->append(attachment.path());
         SharedRecords::noteRemoval(connection, kAttachmentKind, attachment.id(), attachment.updatedAt(), removal,

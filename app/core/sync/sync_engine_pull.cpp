@@ -252,6 +252,13 @@ QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::s
         .run([logged, store, readAtMs](SqlConnection &c) {
             // A record restored here after a removal the log holds outlives it.
             const QList<DeletedLogEntry> entries = RestoredRecords::outliveIn(c, logged).applied;
+            // An attachment the log names goes by its own entry (also one a restore outlives),
+            // never at its owner's time.
+            QSet<qint64> loggedAttachments;
+            for (const DeletedLogEntry &entry : logged) {
+                if (entry.kind == QLatin1String("attachment"))
+                    loggedAttachments.insert(entry.id);
+            }
             QStringList files;
             bool failed = false;
             qint64 newest = -1;
@@ -266,7 +273,8 @@ QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::s
                             QStringList entryFiles;
                             c.transaction([&] {
                                 TaskDao::applyDeletedTombstone(c, entry.kind, entry.id,
-                                                               QDateTime::fromMSecsSinceEpoch(entry.at), &entryFiles);
+                                                               QDateTime::fromMSecsSinceEpoch(entry.at), &entryFiles,
+                                                               false, loggedAttachments);
                             });
                             files += entryFiles;
                         } catch (const std::exception &) {

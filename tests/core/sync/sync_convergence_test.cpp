@@ -17,6 +17,9 @@
 // the run. A record ends at its last write by device time, as the harness set the clocks; the
 // only latitude is what whole seconds force (writes in one second, and the second a device
 // must add to outrank a version it already holds or sent), counted from the harness's times.
+// An import writes what it brings back where the record may be gone by the rule; where a write
+// that kept the record may be the last as well, the import may be a copy of a version written
+// before, and either end stands.
 // An upload or an open is no write: the address, the larger open count and the later open time
 // are carried onto whatever write wins. A settings document ends as a save that no later save
 // was made over (last push wins). After every settle no device may say synced while the
@@ -56,6 +59,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <random>
@@ -287,6 +291,10 @@ struct ModelWrite
     bool binned = false;
     // What the write left the record holding (HeldRecord::content).
     QString content;
+    // Of a restore: the deletion before it and a write that kept the record were in one second
+    // or stood by the whole seconds a device may add, so the record may have been there still
+    // and the import then a copy (no write) of a version written before.
+    bool mayBeCopy = false;
 };
 
 struct ModelRecord
@@ -379,6 +387,17 @@ ExpectedEnd expectedEnd(const ModelRecord &record, const ModelRecord *owner)
     ExpectedEnd end;
     end.last = lastWrites(record.writes);
     end.heldSince = record.heldSince;
+    // Where an import was a copy, the record that was there holds what the writes without it
+    // left (never gone by that: the record was there).
+    std::vector<ModelWrite> written;
+    std::copy_if(record.writes.cbegin(), record.writes.cend(), std::back_inserter(written),
+                 [](const ModelWrite &w) { return !w.mayBeCopy; });
+    if (written.size() != record.writes.size()) {
+        for (const ModelWrite &write : lastWrites(written)) {
+            if (!write.deletion)
+                end.last.push_back(write);
+        }
+    }
     if (owner) {
         for (const ModelWrite &write : lastWrites(owner->writes)) {
             if (write.deletion)
@@ -766,6 +785,7 @@ private:
                 ModelRecord &r = model->second;
                 bool write = false;
                 bool restore = false;
+                bool mayBeCopy = false;
                 if (made == Made::byTheClerk || made == Made::byAnUploadOrOpen) {
                     write =
                         !was || was->content != record.content || (made == Made::byTheClerk && was->at != record.at);
@@ -773,6 +793,9 @@ private:
                     // Brought back when the record may be gone by the rule at this moment.
                     const std::vector<ModelWrite> last = lastWrites(r.writes);
                     restore = std::any_of(last.cbegin(), last.cend(), [](const ModelWrite &w) { return w.deletion; });
+                    mayBeCopy = restore && std::any_of(last.cbegin(), last.cend(), [](const ModelWrite &w) {
+                                    return !w.deletion;
+                                });
                     write = restore;
                     if (!restore)
                         r.heldByImports.push_back({++m_sequence, m_op, i, clock, posts, false, true, record.name,
@@ -785,7 +808,7 @@ private:
                 }
                 if (write) {
                     r.writes.push_back({++m_sequence, m_op, i, clock, posts, false, restore, record.name, record.binned,
-                                        record.content});
+                                        record.content, mayBeCopy});
                     noteMore(QStringLiteral("%1 %2 %3 %4 (id %5) -> \"%6\"%7 at clock %8, stored at %9")
                                  .arg(letter(i), restore ? QStringLiteral("brings back") : what,
                                       QString::fromLatin1(kindName(kind)), tagOf(record.name), QString::number(id),
@@ -2086,6 +2109,8 @@ const ConvergenceCase kSuiteCases[] = {
     // made before the import and sent after it), with the copy it held then.
     {6, 200, "suite", "a removal after an import by a clock behind it is outlived, an overwrite's older copy kept"},
     {22, 200, "suite", "a removal after an import by a clock behind it is outlived, a merge's kept copy kept"},
+    {16, 200, "suite", "an attachment restored after its removal taken by its task's removal pulled at a later time"},
+    {13, 200, "suite", "an import taken for a restore though a write after the removal had kept the record"},
 };
 
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
@@ -2097,9 +2122,13 @@ const ConvergenceCase kUnmendedCases[] = {
     {270, 70, "suite", "a removal made after an import by a clock behind the importing device's is outlived"},
     // Long runs: records that end at an older write, and restores undone; not yet narrowed down.
     {8, 200, "suite", "a long run: not yet narrowed down"},
-    {9, 200, "suite", "a long run: not yet narrowed down"},
-    {13, 200, "suite", "a long run: not yet narrowed down"},
-    {16, 200, "suite", "a long run: not yet narrowed down"},
+    // A imports an archive that holds an attachment it holds too, after B removed it and
+    // before that removal reached A: the restore is noted, but A then visits another account,
+    // which forgets the note, and B's removal takes the attachment everywhere. Without the
+    // visit, A takes C's rename made before the restore over the restored copy (the import kept
+    // the archive's older time) and the note then keeps the rename, not what A brought back.
+    {9, 200, "suite",
+     "a restore noted on a device lost by a visit of another account, or keeping a copy pulled after it"},
     {21, 200, "suite", "a long run: not yet narrowed down"},
 };
 

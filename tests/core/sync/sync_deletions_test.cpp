@@ -274,6 +274,53 @@ TEST_F(SyncDeletionsTest, aDeletionTakenFromTheServiceGoesOnWithTheTimeItWasMade
     }
 }
 
+// B removes a task while holding a version of it from A, whose clock runs ahead: the task's
+// removal goes up at that version's time, the attachment's at B's clock. C renamed the
+// attachment between the two: written after the attachment's removal, it stays (only the
+// task goes), also on C, which takes the task's removal from the service.
+TEST_F(SyncDeletionsTest, anAttachmentWrittenAfterItsRemovalStaysThoughItsTaskWasRemovedAtALaterTime)
+{
+    const QString user = account();
+    RestartableSyncDevice a(service, start);
+    RestartableSyncDevice b(service, start);
+    RestartableSyncDevice c(service, start);
+    for (RestartableSyncDevice *device : {&a, &b, &c})
+        device->signIn(user, kDeletionsPassword);
+    const qint64 task = addTaskOn(a, QStringLiteral("任务"));
+    const qint64 attachment = addAttachmentOn(a, QStringLiteral("附件"), task, std::nullopt);
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b, &c}));
+
+    a.clock.setNow(start.addSecs(100));
+    waitFor(a.dao().saveName(task, QStringLiteral("A 改的任务名")));
+    ASSERT_TRUE(a.settle());
+    ASSERT_TRUE(b.takeSignal() && b.settle());
+    b.clock.setNow(start.addSecs(60));
+    waitFor(b.dao().deleteTask(task));
+    c.clock.setNow(start.addSecs(80));
+    waitFor(c.dao().renameAttachment(attachment, QStringLiteral("C 后来改的名")));
+    ASSERT_TRUE(spinUntil([&] { return !c.engine().dirtyKeys().isEmpty(); }));
+    ASSERT_TRUE(b.settle());
+    // The log keeps whole seconds.
+    const qint64 removedAt = start.addSecs(60).toSecsSinceEpoch() * 1000;
+    ASSERT_EQ(loggedDeletion(user, QStringLiteral("attachment"), attachment), removedAt);
+    ASSERT_TRUE(c.settle());
+    for (RestartableSyncDevice *device : {&a, &b, &c})
+        device->clock.setNow(start.addSecs(120));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b, &c}));
+
+    const QStringList left{QStringLiteral("C 后来改的名")};
+    RestartableSyncDevice fresh(service, start.addSecs(120));
+    fresh.signIn(user, kDeletionsPassword);
+    EXPECT_EQ(fieldOfRecords(service.documents(user).value(QStringLiteral("attachments_data")), "name"), left)
+        << "the service";
+    EXPECT_EQ(loggedDeletion(user, QStringLiteral("attachment"), attachment), removedAt)
+        << "the attachment's removal kept its time";
+    for (auto [name, device] : {std::pair{"A", &a}, {"B", &b}, {"C", &c}, {"a fresh device", &fresh}}) {
+        EXPECT_EQ(attachmentNamesOn(*device), left) << name;
+        EXPECT_EQ(taskNamesOn(*device), QStringList()) << name;
+    }
+}
+
 }  // namespace
 
 // The device imports an archive that holds a record it holds too (a merge leaves it as it is,
