@@ -131,6 +131,9 @@ PullTimes pullOnce(StandInService &service, size_t expected)
         600'000);
     PullTimes times;
     times.pulled = double(timer.nsecsElapsed()) / 1e6;
+    // A pass the engine refused (its status says why) never comes.
+    if (!pulled)
+        qFatal("the first pass did not come: %s", qPrintable(device.status.state().lastError.value_or(QString())));
     if (!pulled || !device.settle())
         qFatal("the first pass did not finish");
     times.synced = double(timer.nsecsElapsed()) / 1e6;
@@ -144,6 +147,9 @@ PullTimes pullOnce(StandInService &service, size_t expected)
 
 int main(int argc, char **argv)
 {
+    // The account's devices keep Beijing time, as the tests' do: a device in another zone
+    // pauses its sync instead of pulling.
+    qputenv("TZ", "Asia/Shanghai");
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 30'000;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;

@@ -2,6 +2,8 @@
 // the real service would; scripted answers (answerOnce) win over all of them.
 #include "support/stand_in_service.h"
 
+#include "core/platform/json_text.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -163,10 +165,18 @@ StandInService::Answer StandInService::dataCall(const Request &request, const QS
 {
     QMap<QString, QString> &documents = m_accounts[username].documents;
     if (request.method == "GET") {
-        OrderedJson data = OrderedJson::object();
-        for (auto it = documents.cbegin(); it != documents.cend(); ++it)
-            data[it.key().toStdString()] = it.value().toStdString();
-        return ok({{"data", data}});
+        // Written straight as text: the documents can be many megabytes, and a value tree
+        // copied and dumped would make the stand-in's own work count in the pull it serves.
+        std::string body = R"({"ok":true,"data":{)";
+        for (auto it = documents.cbegin(); it != documents.cend(); ++it) {
+            if (it != documents.cbegin())
+                body += ',';
+            JsonText::appendString(body, it.key());
+            body += ':';
+            JsonText::appendString(body, it.value());
+        }
+        body += "}}";
+        return {200, QByteArray::fromStdString(body), "application/json"};
     }
     if (request.method != "POST")
         return refuse(405, "不支持的请求方法");

@@ -323,19 +323,24 @@ qint64 SqlConnection::insert(const TableSchema &table, const SqlRow &given, OnCo
     }
     const SqlRow &columns = withKey.isEmpty() ? given : withKey;
     using Kind = WriteShape::Kind;
-    const Kind kind = onConflict == OnConflict::Ignore    ? Kind::InsertOrIgnore
-                      : onConflict == OnConflict::Replace ? Kind::InsertOrReplace
-                                                          : Kind::Insert;
+    const Kind kind = onConflict == OnConflict::Ignore         ? Kind::InsertOrIgnore
+                      : onConflict == OnConflict::Replace      ? Kind::InsertOrReplace
+                      : onConflict == OnConflict::KeepExisting ? Kind::InsertOrKeep
+                                                               : Kind::Insert;
     const PreparedWrite &write = preparedWrite({table.name, kind, columns.names(), {}, {}}, [&] {
         QString verb = QStringLiteral("INSERT");
         if (onConflict == OnConflict::Ignore)
             verb = QStringLiteral("INSERT OR IGNORE");
         else if (onConflict == OnConflict::Replace)
             verb = QStringLiteral("INSERT OR REPLACE");
-        return columns.isEmpty() ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table.name))
-                                 : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
-                                       .arg(verb, quoteIdentifier(table.name), quotedList(columns.names()),
-                                            placeholders(columns.size()));
+        if (columns.isEmpty())
+            return QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table.name));
+        QString sql =
+            QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+                .arg(verb, quoteIdentifier(table.name), quotedList(columns.names()), placeholders(columns.size()));
+        if (onConflict == OnConflict::KeepExisting)
+            sql += QStringLiteral(" ON CONFLICT (%1) DO NOTHING").arg(quotedList(table.primaryKey()));
+        return sql;
     });
     // A replace deletes the rows it conflicts with unseen by the update hook.
     if (onConflict == OnConflict::Replace)

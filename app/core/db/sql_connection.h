@@ -107,7 +107,9 @@ public:
     void forEachRow(const QString &sql, const SqlParams &params,
                     const std::function<void(const SqlResultRow &)> &onRow);
 
-    enum class OnConflict { Abort, Ignore, Replace };
+    // KeepExisting leaves a row with the same primary key as it is (changes() is then 0), and
+    // unlike Ignore still fails on any other constraint.
+    enum class OnConflict { Abort, Ignore, Replace, KeepExisting };
     // Inserts the row's columns into the table; returns the new row id.
     qint64 insert(const TableSchema &table, const SqlRow &columns, OnConflict onConflict = OnConflict::Abort);
     // Inserts, or on a conflict over the table's primary key updates the columns in
@@ -202,7 +204,7 @@ private:
     // the text again.
     struct WriteShape
     {
-        enum class Kind { Insert, InsertOrIgnore, InsertOrReplace, Upsert, Update, Remove };
+        enum class Kind { Insert, InsertOrIgnore, InsertOrReplace, InsertOrKeep, Upsert, Update, Remove };
         // The table by name, never by the schema object's address: a schema copied into a job
         // may lie where another table's copy lay before, and would then be given that table's
         // statement (and a freed schema's name read when the write is marked).

@@ -435,6 +435,17 @@ QFuture<bool> TaskDao::upsertTaskFromSync(const TasksCompanion &task, qint64 id,
         [task, id, remoteUpdatedAt](SqlConnection &c) { return upsertTaskFromSync(c, task, id, remoteUpdatedAt); });
 }
 
+bool TaskDao::insertTaskFromSyncIfAbsent(SqlConnection &c, const TasksCompanion &task, qint64 id)
+{
+    TasksCompanion incoming = task;
+    incoming.id = id;
+    // As the guarded upsert writes a new row: the records carry no repeat fields.
+    incoming.repeatRule = ColumnValue<QString>::null();
+    incoming.repeatCount = ColumnValue<qint64>::null();
+    insertRow(c, incoming, SqlConnection::OnConflict::KeepExisting);
+    return c.changes() > 0;
+}
+
 bool TaskDao::upsertTaskFromSync(SqlConnection &c, const TasksCompanion &task, qint64 id,
                                  const QDateTime &remoteUpdatedAt, SharedRecords::OnEqualTime onEqual)
 {

@@ -131,6 +131,10 @@ public:
     static bool upsertTaskFromSync(SqlConnection &connection, const TasksCompanion &task, qint64 id,
                                    const QDateTime &remoteUpdatedAt,
                                    SharedRecords::OnEqualTime onEqual = SharedRecords::OnEqualTime::keepLocal);
+    // The guarded upsert's write of a record the table does not hold, in one statement; false
+    // (and nothing written) when a row of that id is there, which the guarded upsert then
+    // weighs. For a caller that expects most records to be new (a first pull).
+    static bool insertTaskFromSyncIfAbsent(SqlConnection &connection, const TasksCompanion &task, qint64 id);
     static bool upsertAttachmentFromSync(SqlConnection &connection, const AttachmentsCompanion &row, qint64 id,
                                          const QDateTime &remoteUpdatedAt,
                                          SharedRecords::OnEqualTime onEqual = SharedRecords::OnEqualTime::keepLocal);

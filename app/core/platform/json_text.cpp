@@ -85,8 +85,18 @@ void appendString(std::string &out, const QString &text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     const QByteArray utf8 = text.toUtf8();
+    out.reserve(out.size() + size_t(utf8.size()) + 2);
     out += '"';
-    for (const char c : utf8) {
+    const char *const end = utf8.constEnd();
+    for (const char *at = utf8.constBegin(); at != end; ++at) {
+        // The characters that need no escape go in runs.
+        const char *run = at;
+        while (at != end && static_cast<unsigned char>(*at) >= 0x20 && *at != '"' && *at != '\\')
+            ++at;
+        out.append(run, size_t(at - run));
+        if (at == end)
+            break;
+        const char c = *at;
         switch (c) {
         case '"':
             out += "\\\"";

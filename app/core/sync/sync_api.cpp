@@ -24,13 +24,14 @@ const std::string *syncDocumentUtf8(const SyncDocuments &documents, const QStrin
 
 QFuture<SyncDocuments> HttpSyncApi::pull()
 {
-    return m_client.get(kDataPath).then([](const ServiceResponse &response) -> SyncDocuments {
+    return m_client.get(kDataPath).then([](ServiceResponse response) -> SyncDocuments {
         if (!isOkEnvelope(response.body))
             throw SyncFormatError(QStringLiteral("pull 响应异常"));
         const auto data = response.body.find("data");
         if (data == response.body.end() || !data->is_object())
             return OrderedJson::object();
-        return *data;
+        // Moved out, not copied: the documents can be many megabytes.
+        return std::move(*data);
     });
 }
 

@@ -88,8 +88,8 @@ QFuture<void> SyncEngine::doPull(quint64 session)
     auto store = std::make_shared<SyncMetaStore>(meta());
     return m_deps.api.pull()
         .then(this,
-              [this, run, store](const SyncDocuments &documents) {
-                  run->documents = documents;
+              [this, run, store](SyncDocuments documents) {
+                  run->documents = std::move(documents);
                   run->readAtMs = m_deps.clock.nowMillis();
                   return store->pendingKeys();
               })

@@ -162,9 +162,13 @@ struct RecordKind
     const char *group;
     Decoder<Companion> decode;
     Writer<Companion> write;
+    // The guarded upsert's write of a record the table lacks, in one statement (false when the
+    // table holds the id); taken first while the table started empty. Null: always `write`.
+    bool (*insertIfAbsent)(SqlConnection &, const Companion &, qint64) = nullptr;
 };
 
-const RecordKind<TasksTable, TasksCompanion> kTaskRecords{"task", decodeTaskCompanion, &TaskDao::upsertTaskFromSync};
+const RecordKind<TasksTable, TasksCompanion> kTaskRecords{"task", decodeTaskCompanion, &TaskDao::upsertTaskFromSync,
+                                                          &TaskDao::insertTaskFromSyncIfAbsent};
 const RecordKind<ModuleItemsTable, ModuleItemsCompanion> kModuleRecords{"module", decodeModuleItemCompanion,
                                                                         &TaskDao::upsertModuleItemFromSync};
 const RecordKind<AttachmentsTable, AttachmentsCompanion> kAttachmentRecords{"attachment", decodeAttachmentCompanion,
@@ -188,11 +192,12 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
     const QString group = QString::fromLatin1(kind.group);
     const Decoder<Companion> decode = kind.decode;
     const Writer<Companion> write = kind.write;
+    const auto insertIfAbsent = kind.insertIfAbsent;
     // One job on the worker, so that the watches of the table wake once, after the whole
     // document, and a local write waits for it instead of slipping between its records. The
     // text is parsed there too: a first pull can be many megabytes.
     return db.run([text = std::make_shared<const std::string>(std::move(text)), now, tombstones, group, module, options,
-                   decode, write](SqlConnection &c) {
+                   decode, write, insertIfAbsent](SqlConnection &c) {
         AppliedRecords count;
         // Asked in this job, so that no local write can slip in between the answer and the
         // records.
@@ -209,6 +214,13 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
             count.movedApart = options.keepApart(c, elements);
         // Removals this device has not pushed yet keep their records away until they have.
         const QSet<qint64> removed = removedHere(c, group, module);
+        // Into a table that held no row (a first pull), a record goes in with one statement;
+        // only one whose id is taken after all (the document repeats it) is weighed.
+        const bool startsEmpty =
+            insertIfAbsent
+            && !c.selectOne(
+                     QStringLiteral("SELECT 1 AS found FROM %1 LIMIT 1").arg(quoteIdentifier(Table::schema().name)))
+                    .has_value();
         // A record with this database's tag that it does not hold was made by another device
         // that drew the same tag (or was made here and removed; drawing again costs nothing).
         const qint64 tag = SharedRecords::tagIn(c);
@@ -272,8 +284,9 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
                         }
                         if constexpr (kCarries)
                             carried.insert(*id, carriedFieldsOf(*row));
-                        if (write(c, *row, *id, remote.value_or(unknownRemoteUpdatedAt()),
-                                  SharedRecords::OnEqualTime::takeDiffering)) {
+                        if ((startsEmpty && insertIfAbsent(c, *row, *id))
+                            || write(c, *row, *id, remote.value_or(unknownRemoteUpdatedAt()),
+                                     SharedRecords::OnEqualTime::takeDiffering)) {
                             ++count.written;
                             if (remote)
                                 latestWritten = std::max(latestWritten, toUnixSeconds(*remote));

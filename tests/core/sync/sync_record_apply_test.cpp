@@ -413,3 +413,27 @@ TEST_F(SyncRecordApplyTest, aDatabaseFailureFailsTheApplyAndKeepsTheBatchesWritt
 }
 
 }  // namespace
+
+// Into an empty table the records go in with one statement each; a document that repeats an
+// id still ends with the newest of its versions, in either order, and the written count holds
+// only the writes that stood.
+TEST_F(SyncRecordApplyTest, aFirstPullOfADocumentRepeatingAnIdKeepsItsNewestVersion)
+{
+    AppDatabase empty{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("first.sqlite3"))), clock};
+    const QString text = QStringLiteral("[%1,%2,%3,%4,%5]")
+                             .arg(taskRecord(5, QStringLiteral("旧"), QStringLiteral("2026-03-02T08:00:00.000")),
+                                  taskRecord(5, QStringLiteral("新"), QStringLiteral("2026-03-02T09:00:00.000")),
+                                  taskRecord(6, QStringLiteral("新"), QStringLiteral("2026-03-02T09:00:00.000")),
+                                  taskRecord(6, QStringLiteral("旧"), QStringLiteral("2026-03-02T08:00:00.000")),
+                                  taskRecord(7, QStringLiteral("独"), QStringLiteral("2026-03-02T08:00:00.000")));
+    const AppliedRecords applied = waitFor(applyTaskRecords(empty, text, kNow, {}));
+    EXPECT_EQ(applied.written, 4);
+    const auto nameIn = [&](qint64 id) {
+        const auto task = waitFor(empty.taskDao().getById(id));
+        return task ? task->name() : QString();
+    };
+    EXPECT_EQ(nameIn(5), QStringLiteral("新"));
+    EXPECT_EQ(nameIn(6), QStringLiteral("新"));
+    EXPECT_EQ(nameIn(7), QStringLiteral("独"));
+    EXPECT_EQ(waitFor(empty.taskDao().getAllTasks()).size(), 3u);
+}
