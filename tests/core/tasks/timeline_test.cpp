@@ -177,18 +177,28 @@ TEST(TimelineRows, ChipsFollowTrimmingAndTheDefaultCategoryRule)
     EXPECT_EQ(meeting.parts()[0].color, std::nullopt);
 }
 
+namespace {
+
+// A meeting of the department registered on 2026-03-01 and due on 2026-03-09.
+Task meetingTask(qint64 id, const QString &department, const QString &remark)
+{
+    return taskRow({.id = id,
+                    .category = u8("会议"),
+                    .deadline = localAt("2026-03-09 17:30"),
+                    .remark = remark,
+                    .department = department,
+                    .createdAt = localAt("2026-03-01 08:00")});
+}
+
+}  // namespace
+
 TEST(TimelineRows, RowsWithTheSameTextsHoldOneStringOfEachAndARemarkOfTheirOwn)
 {
     // Many tasks of one department and category registered on one day, due the same day, each
     // with its own remark: the rows share those texts, and each keeps its own remark.
     std::vector<Task> tasks;
     for (qint64 id = 1; id <= 40; ++id)
-        tasks.push_back(taskRow({.id = id,
-                                 .category = u8("会议"),
-                                 .deadline = localAt("2026-03-09 17:30"),
-                                 .remark = u8("备注 %1").arg(id),
-                                 .department = u8("办公室"),
-                                 .createdAt = localAt("2026-03-01 08:00")}));
+        tasks.push_back(meetingTask(id, u8("办公室"), u8("备注 %1").arg(id)));
     const QList<TimelineGroupData> groups = buildTimelineGroups(tasks, kTimelineNow, {}, std::nullopt);
     ASSERT_EQ(groups.size(), 1);
     ASSERT_EQ(groups[0].items.size(), 40);
@@ -214,12 +224,7 @@ TEST(TimelineRows, RowsWithTheSameMetaLineAndNoRemarkHoldOneListOfParts)
     // alike share one meta list, the row with a remark keeps its own.
     std::vector<Task> tasks;
     for (qint64 id = 1; id <= 6; ++id)
-        tasks.push_back(taskRow({.id = id,
-                                 .category = u8("会议"),
-                                 .deadline = localAt("2026-03-09 17:30"),
-                                 .remark = id == 6 ? u8("备注") : QString(),
-                                 .department = id <= 3 ? u8("办公室") : u8("财务科"),
-                                 .createdAt = localAt("2026-03-01 08:00")}));
+        tasks.push_back(meetingTask(id, id <= 3 ? u8("办公室") : u8("财务科"), id == 6 ? u8("备注") : QString()));
     const QList<TimelineGroupData> groups = buildTimelineGroups(tasks, kTimelineNow, {}, std::nullopt);
     ASSERT_EQ(groups.size(), 1);
     const QList<TaskLineItem> &rows = groups[0].items;
