@@ -132,7 +132,6 @@ public:
             });
         if (!refused.isEmpty())
             throw DataError(R::Table::schema().name, refused);
-        finishMade(copy);
         return copy;
     }
 
@@ -148,7 +147,6 @@ protected:
         RowFields::forEach(Row::fields(row), [&](int i, auto &field) {
             readField(result, prefix.isEmpty() ? columns[i] : prefix + QLatin1Char('.') + columns[i], field);
         });
-        finishMade(row);
         return row;
     }
 
@@ -158,19 +156,11 @@ protected:
     {
         Row row;
         RowFields::forEach(Row::fields(row), [&](int i, auto &field) { readField(result, i, field); });
-        finishMade(row);
         return row;
     }
 
 private:
     const Row &self() const { return static_cast<const Row &>(*this); }
-    // A row type that can share fields with other rows once it is made (read or copyWith) does.
-    template<class R>
-    static void finishMade(R &row)
-    {
-        if constexpr (requires { row.shareCommonFields(); })
-            row.shareCommonFields();
-    }
 
     static const QStringList &columnNames()
     {

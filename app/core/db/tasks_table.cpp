@@ -65,31 +65,3 @@ QString TasksCompanion::toString() const
 {
     return CompanionFields::toString(*this);
 }
-
-const QSharedDataPointer<Task::MoreFields> &Task::emptyMoreFields()
-{
-    static const QSharedDataPointer<MoreFields> fields(new MoreFields);
-    return fields;
-}
-
-const QSharedDataPointer<Task::MoreFields> &Task::insertedMoreFields()
-{
-    static const QSharedDataPointer<MoreFields> fields = [] {
-        auto *inserted = new MoreFields;
-        inserted->partners = QStringLiteral("[]");
-        inserted->stages = QStringLiteral("[]");
-        return QSharedDataPointer<MoreFields>(inserted);
-    }();
-    return fields;
-}
-
-void Task::shareCommonFields()
-{
-    const QSharedDataPointer<MoreFields> &more = std::as_const(d)->more;
-    for (const QSharedDataPointer<MoreFields> *common : {&insertedMoreFields(), &emptyMoreFields()}) {
-        if (more != *common && *more == **common) {
-            d->more = *common;
-            return;
-        }
-    }
-}

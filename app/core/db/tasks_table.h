@@ -91,30 +91,26 @@ public:
     TaskSource source() const { return d->source; }
     const QDateTime &assignDate() const { return d->assignDate; }
     const QDateTime &deadline() const { return d->deadline; }
-    const QString &assigner() const { return d->more->assigner; }
-    const QString &partners() const { return d->more->partners; }
-    const QString &stages() const { return d->more->stages; }
-    const std::optional<QString> &checklist() const { return d->more->checklist; }
+    const QString &assigner() const { return d->assigner; }
+    const QString &partners() const { return d->partners; }
+    const QString &stages() const { return d->stages; }
+    const std::optional<QString> &checklist() const { return d->checklist; }
     TaskStatus status() const { return d->status; }
     TaskPriority priority() const { return d->priority; }
     const QString &remark() const { return d->remark; }
-    const QString &workSummary() const { return d->more->workSummary; }
+    const QString &workSummary() const { return d->workSummary; }
     qint64 progress() const { return d->progress; }
-    const QString &code() const { return d->more->code; }
+    const QString &code() const { return d->code; }
     const std::optional<QString> &department() const { return d->department; }
-    const std::optional<QDateTime> &deletedAt() const { return d->more->deletedAt; }
+    const std::optional<QDateTime> &deletedAt() const { return d->deletedAt; }
     const QDateTime &createdAt() const { return d->createdAt; }
     const QDateTime &updatedAt() const { return d->updatedAt; }
     const std::optional<QDateTime> &completedAt() const { return d->completedAt; }
-    const std::optional<QString> &repeatRule() const { return d->more->repeatRule; }
-    const std::optional<qint64> &repeatCount() const { return d->more->repeatCount; }
+    const std::optional<QString> &repeatRule() const { return d->repeatRule; }
+    const std::optional<qint64> &repeatCount() const { return d->repeatCount; }
 
     // Whether both are copies of one stored value (then they are equal).
     bool sharesFieldsWith(const Task &other) const { return d == other.d; }
-    // Whether both hold their less used fields (assigner, partners, stages, checklist, work
-    // summary, code, deletion time, repeat) in one place: tasks that hold what a task inserted
-    // with the table's defaults holds share them.
-    bool sharesLessUsedFieldsWith(const Task &other) const { return d->more == other.d->more; }
 
     // Copying shares the fields (one reference count). There is no move: a moved-from task
     // would hold no fields at all, and reading one must not crash, so a "move" copies too.
@@ -132,41 +128,10 @@ private:
     static auto fields(auto &t)
     {
         auto &f = *t.d;
-        auto &m = *f.more;
-        return std::tie(f.id, f.name, f.category, f.source, f.assignDate, f.deadline, m.assigner, m.partners, m.stages,
-                        m.checklist, f.status, f.priority, f.remark, m.workSummary, f.progress, m.code, f.department,
-                        m.deletedAt, f.createdAt, f.updatedAt, f.completedAt, m.repeatRule, m.repeatCount);
+        return std::tie(f.id, f.name, f.category, f.source, f.assignDate, f.deadline, f.assigner, f.partners, f.stages,
+                        f.checklist, f.status, f.priority, f.remark, f.workSummary, f.progress, f.code, f.department,
+                        f.deletedAt, f.createdAt, f.updatedAt, f.completedAt, f.repeatRule, f.repeatCount);
     }
-
-    // Once made (read or copyWith), a task whose less used fields hold what most tasks hold
-    // shares them with those tasks.
-    void shareCommonFields();
-
-    // The fields that most tasks leave as they were stored at first: a task list of 10,000 holds
-    // them once between the tasks that do, instead of once a task.
-    struct MoreFields : QSharedData
-    {
-        QString assigner;
-        QString partners;
-        QString stages;
-        std::optional<QString> checklist;
-        QString workSummary;
-        QString code;
-        std::optional<QDateTime> deletedAt;
-        std::optional<QString> repeatRule;
-        std::optional<qint64> repeatCount;
-
-        bool operator==(const MoreFields &other) const
-        {
-            return assigner == other.assigner && partners == other.partners && stages == other.stages
-                   && checklist == other.checklist && workSummary == other.workSummary && code == other.code
-                   && deletedAt == other.deletedAt && repeatRule == other.repeatRule
-                   && repeatCount == other.repeatCount;
-        }
-    };
-    // Those of a task made empty, and those of a task inserted with the table's defaults.
-    static const QSharedDataPointer<MoreFields> &emptyMoreFields();
-    static const QSharedDataPointer<MoreFields> &insertedMoreFields();
 
     struct Fields : QSharedData
     {
@@ -176,15 +141,23 @@ private:
         TaskSource source = TaskSource::other;
         QDateTime assignDate;
         QDateTime deadline;
+        QString assigner;
+        QString partners;
+        QString stages;
+        std::optional<QString> checklist;
         TaskStatus status = TaskStatus::progress;
         TaskPriority priority = TaskPriority::mid;
         QString remark;
+        QString workSummary;
         qint64 progress = 0;
+        QString code;
         std::optional<QString> department;
+        std::optional<QDateTime> deletedAt;
         QDateTime createdAt;
         QDateTime updatedAt;
         std::optional<QDateTime> completedAt;
-        QSharedDataPointer<MoreFields> more = emptyMoreFields();
+        std::optional<QString> repeatRule;
+        std::optional<qint64> repeatCount;
     };
     QSharedDataPointer<Fields> d;
 };

@@ -142,41 +142,6 @@ TEST_F(TasksTableTest, CopiesShareTheFieldsAChangedCopyHasItsOwnAndATaskMovedFro
     EXPECT_EQ(moved.id(), task.id());  // NOLINT(bugprone-use-after-move)
 }
 
-TEST_F(TasksTableTest, TasksHoldingTheDefaultsOfTheLessUsedFieldsShareThemAndAChangedOneHasItsOwn)
-{
-    const Task plain = readTask(insertRow(db, required()));
-    const Task other = readTask(insertRow(db, required(QStringLiteral("整理台账"))));
-    TasksCompanion withChecklist = required(QStringLiteral("核对名单"));
-    withChecklist.checklist = QStringLiteral("[]");
-    const Task listed = readTask(insertRow(db, withChecklist));
-    EXPECT_TRUE(plain.sharesLessUsedFieldsWith(other));
-    EXPECT_FALSE(plain.sharesLessUsedFieldsWith(listed));
-    EXPECT_EQ(listed.checklist(), QStringLiteral("[]"));
-
-    // A change of one of them gives the changed task its own; taken back, it shares again.
-    const Task coded = plain.copyWith({.partners = QStringLiteral("[\"财务科\"]"), .code = QStringLiteral("办-7")});
-    EXPECT_FALSE(coded.sharesLessUsedFieldsWith(plain));
-    EXPECT_EQ(coded.code(), QStringLiteral("办-7"));
-    EXPECT_EQ(coded.partners(), QStringLiteral("[\"财务科\"]"));
-    EXPECT_EQ(plain.code(), QString());
-    EXPECT_EQ(plain.partners(), QStringLiteral("[]"));
-    const Task back = coded.copyWith({.partners = QStringLiteral("[]"), .code = QString()});
-    EXPECT_TRUE(back.sharesLessUsedFieldsWith(plain));
-    EXPECT_EQ(back, plain);
-
-    // Written back, the shared fields are the texts read, not nulls.
-    const SqlRow columns = back.toColumns();
-    for (const char *column : {"assigner", "work_summary", "code"}) {
-        EXPECT_FALSE(columns.isNull(QString::fromLatin1(column))) << column;
-        EXPECT_EQ(columns.text(QString::fromLatin1(column)), QString()) << column;
-    }
-    EXPECT_EQ(columns.text(QStringLiteral("partners")), QStringLiteral("[]"));
-    EXPECT_TRUE(columns.isNull(QStringLiteral("checklist")));
-    const Task deleted = plain.copyWith({.deletedAt = kAssigned});
-    EXPECT_EQ(deleted.deletedAt(), kAssigned);
-    EXPECT_FALSE(plain.deletedAt());
-}
-
 TEST_F(TasksTableTest, TheColumnMapLeavesOutNullNullableColumnsOnlyWhenAsked)
 {
     const Task task = readTask(insertRow(db, required()));
