@@ -5,6 +5,8 @@
 #include "core/utils/date_utils.h"
 #include "core/utils/shared_texts.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -20,6 +22,25 @@ QString sharedRowText(const QString &text)
 {
     thread_local SharedTexts texts;
     return texts.share(text);
+}
+
+// The meta lines that many rows have alike (one registration day, department and category,
+// no remark), one list for all the rows that this thread makes with them: a list costs about
+// as much as the rest of its row. Lists with a remark are the task's own and are not kept. Holds
+// at most a few thousand lists; past that it starts afresh, as SharedTexts does.
+QList<SubPart> sharedParts(QList<SubPart> parts)
+{
+    thread_local QHash<QString, QList<SubPart>> kept;
+    QString key;
+    for (const SubPart &part : parts)
+        key += QString::number(part.text.size()) + QLatin1Char(':') + part.text;
+    const auto found = kept.constFind(key);
+    if (found != kept.cend() && *found == parts)
+        return *found;
+    if (kept.size() >= 4096)
+        kept.clear();
+    kept.insert(key, parts);
+    return parts;
 }
 
 QList<SubPart> metaParts(const Task &task)
@@ -39,7 +60,7 @@ QList<SubPart> metaParts(const Task &task)
         parts.append({kSeparator + task.remark(), false, std::nullopt});
     if (showsCategory)
         parts.append({sharedRowText(kSeparator + category), false, categoryColorOf(category)});
-    return parts;
+    return task.remark().isEmpty() ? sharedParts(std::move(parts)) : parts;
 }
 
 TaskLineItem toLineItem(const Task &task, TimelineBucket bucket, const QDateTime &now,

@@ -177,18 +177,28 @@ TEST(TimelineRows, ChipsFollowTrimmingAndTheDefaultCategoryRule)
     EXPECT_EQ(meeting.parts()[0].color, std::nullopt);
 }
 
+namespace {
+
+// A meeting of the department registered on 2026-03-01 and due on 2026-03-09.
+Task meetingTask(qint64 id, const QString &department, const QString &remark)
+{
+    return taskRow({.id = id,
+                    .category = u8("会议"),
+                    .deadline = localAt("2026-03-09 17:30"),
+                    .remark = remark,
+                    .department = department,
+                    .createdAt = localAt("2026-03-01 08:00")});
+}
+
+}  // namespace
+
 TEST(TimelineRows, RowsWithTheSameTextsHoldOneStringOfEachAndARemarkOfTheirOwn)
 {
     // Many tasks of one department and category registered on one day, due the same day, each
     // with its own remark: the rows share those texts, and each keeps its own remark.
     std::vector<Task> tasks;
     for (qint64 id = 1; id <= 40; ++id)
-        tasks.push_back(taskRow({.id = id,
-                                 .category = u8("会议"),
-                                 .deadline = localAt("2026-03-09 17:30"),
-                                 .remark = u8("备注 %1").arg(id),
-                                 .department = u8("办公室"),
-                                 .createdAt = localAt("2026-03-01 08:00")}));
+        tasks.push_back(meetingTask(id, u8("办公室"), u8("备注 %1").arg(id)));
     const QList<TimelineGroupData> groups = buildTimelineGroups(tasks, kTimelineNow, {}, std::nullopt);
     ASSERT_EQ(groups.size(), 1);
     ASSERT_EQ(groups[0].items.size(), 40);
@@ -206,6 +216,34 @@ TEST(TimelineRows, RowsWithTheSameTextsHoldOneStringOfEachAndARemarkOfTheirOwn)
     EXPECT_EQ(parts[1].size(), 1);
     EXPECT_EQ(parts[2].size(), 40);
     EXPECT_EQ(parts[3].size(), 1);
+}
+
+TEST(TimelineRows, RowsWithTheSameMetaLineAndNoRemarkHoldOneListOfParts)
+{
+    // Two departments' tasks registered on one day, and one of them with a remark: the rows
+    // alike share one meta list, the row with a remark keeps its own.
+    std::vector<Task> tasks;
+    for (qint64 id = 1; id <= 6; ++id)
+        tasks.push_back(meetingTask(id, id <= 3 ? u8("办公室") : u8("财务科"), id == 6 ? u8("备注") : QString()));
+    const QList<TimelineGroupData> groups = buildTimelineGroups(tasks, kTimelineNow, {}, std::nullopt);
+    ASSERT_EQ(groups.size(), 1);
+    const QList<TaskLineItem> &rows = groups[0].items;
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(chipTexts(rows[0]), (QStringList{u8("登记 03-01"), u8(" · 办公室"), u8(" · 会议")}));
+    EXPECT_EQ(chipTexts(rows[3]), (QStringList{u8("登记 03-01"), u8(" · 财务科"), u8(" · 会议")}));
+    EXPECT_EQ(chipTexts(rows[5]), (QStringList{u8("登记 03-01"), u8(" · 财务科"), u8(" · 备注"), u8(" · 会议")}));
+    EXPECT_TRUE(rows[0].parts().isSharedWith(rows[1].parts()));
+    EXPECT_TRUE(rows[0].parts().isSharedWith(rows[2].parts()));
+    EXPECT_TRUE(rows[3].parts().isSharedWith(rows[4].parts()));
+    EXPECT_FALSE(rows[0].parts().isSharedWith(rows[3].parts()));
+    EXPECT_FALSE(rows[4].parts().isSharedWith(rows[5].parts()));
+
+    // A row's list changed afterwards (a record's summary added to it) is its own copy.
+    TaskLineItem changed = rows[1];
+    changed.edit().parts.append(SubPart{.text = u8(" · 小结"), .emphasis = true, .color = std::nullopt});
+    EXPECT_EQ(rows[0].parts().size(), 3);
+    EXPECT_EQ(rows[1].parts().size(), 3);
+    EXPECT_EQ(changed.parts().size(), 4);
 }
 
 TEST(TimelineRows, ChecklistSummaryAppearsOnlyWithItems)
