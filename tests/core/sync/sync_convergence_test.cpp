@@ -2109,6 +2109,9 @@ const ConvergenceCase kSuiteCases[] = {
     // made before the import and sent after it), with the copy it held then.
     {6, 200, "suite", "a removal after an import by a clock behind it is outlived, an overwrite's older copy kept"},
     {22, 200, "suite", "a removal after an import by a clock behind it is outlived, a merge's kept copy kept"},
+    {270, 70, "suite", "a removal after a merge import by a clock behind it is outlived"},
+    {8, 200, "suite", "removals after two merge imports by a clock behind them are outlived"},
+    {21, 200, "suite", "a removal after an overwrite import by a clock behind it is outlived"},
     {16, 200, "suite", "an attachment restored after its removal taken by its task's removal pulled at a later time"},
     {13, 200, "suite", "an import taken for a restore though a write after the removal had kept the record"},
 };
@@ -2116,12 +2119,6 @@ const ConvergenceCase kSuiteCases[] = {
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
 // --gtest_also_run_disabled_tests, and move to kSuiteCases once the fault is mended.
 const ConvergenceCase kUnmendedCases[] = {
-    // A merge import on a device whose clock runs a minute ahead leaves a record it holds as it
-    // was (nothing had removed it); a removal made after the import on a device whose clock is
-    // behind is taken for one made before the import, and the record stays on every device.
-    {270, 70, "suite", "a removal made after an import by a clock behind the importing device's is outlived"},
-    // Long runs: records that end at an older write, and restores undone; not yet narrowed down.
-    {8, 200, "suite", "a long run: not yet narrowed down"},
     // A imports an archive that holds an attachment it holds too, after B removed it and
     // before that removal reached A: the restore is noted, but A then visits another account,
     // which forgets the note, and B's removal takes the attachment everywhere. Without the
@@ -2129,7 +2126,6 @@ const ConvergenceCase kUnmendedCases[] = {
     // the archive's older time) and the note then keeps the rename, not what A brought back.
     {9, 200, "suite",
      "a restore noted on a device lost by a visit of another account, or keeping a copy pulled after it"},
-    {21, 200, "suite", "a long run: not yet narrowed down"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.
