@@ -414,6 +414,9 @@ struct SettingsModel
     std::vector<SettingsSave> saves;
     // Of each device, the saves (by index) it has held.
     std::array<std::set<int>, kMaxDevices> seen;
+    // Of each device, the value it held when last looked at or saved: a value it still holds
+    // is the save it had, not a later save of the same value elsewhere that it never read.
+    std::array<std::optional<QString>, kMaxDevices> held;
 
     // The saves no later save of the same device, or of a device that had seen them, replaced:
     // the last push of any of them may win.
@@ -854,6 +857,7 @@ private:
             SettingsModel &settings = m_settings[document];
             settings.saves.push_back({++m_sequence, m_op, i, value, settings.seen[i]});
             settings.seen[i].insert(int(settings.saves.size()) - 1);
+            settings.held[i] = value;
             noteMore(QStringLiteral("%1 saves %2 (save %3): %4")
                          .arg(letter(i), document)
                          .arg(settings.saves.size())
@@ -935,6 +939,9 @@ private:
                 continue;
             const QString value = waitFor(readSettingRow(device(i).db(), settingsRowOf(document))).value_or(QString());
             SettingsModel &settings = m_settings[document];
+            if (settings.held[i] == value)
+                continue;
+            settings.held[i] = value;
             bool known = false;
             for (size_t k = 0; k < settings.saves.size(); ++k) {
                 if (settings.saves[k].value == value) {
@@ -2086,6 +2093,10 @@ const ConvergenceCase kSuiteCases[] = {
     // made before the import and sent after it), with the copy it held then.
     {6, 200, "suite", "a removal after an import by a clock behind it is outlived, an overwrite's older copy kept"},
     {22, 200, "suite", "a removal after an import by a clock behind it is outlived, a merge's kept copy kept"},
+    // A settings document one device saved again with the value another device held from its
+    // own earlier save: that device never read the new save, so its next save did not replace
+    // it, and the later push of the two wins.
+    {114, 200, "suite", "a save of a value another device held is no save that device read"},
 };
 
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
