@@ -2112,6 +2112,14 @@ const ConvergenceCase kUnmendedCases[] = {
     {13, 200, "suite", "a long run: not yet narrowed down"},
     {16, 200, "suite", "a long run: not yet narrowed down"},
     {21, 200, "suite", "a long run: not yet narrowed down"},
+    // A task removed at +68s on one device, an attachment added to it at +69s on another (after
+    // the removal by device time), the task brought back later by an import: the attachment
+    // ends lost on every device. Not yet narrowed down further.
+    {39, 200, "suite", "an attachment added after a removal its task outlives is lost"},
+    // A merge import on a device that had pulled a removal (+44s) but not an edit made after it
+    // elsewhere (+45s) brings the record back at removal + 1 s, the edit's own second: the
+    // first of the two to reach the service wins, here the import's older copy.
+    {34, 200, "suite", "a restore at removal + 1 s ties with an edit it never saw, and wins"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.
