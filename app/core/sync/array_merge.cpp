@@ -132,9 +132,23 @@ std::optional<qint64> wholeSecondOf(const OrderedJson &record)
     return micros - ((micros % 1'000'000) + 1'000'000) % 1'000'000;
 }
 
+// Whether `other` lacks or holds otherwise a field of `own` that edits stamp (all but the
+// upload address, open count and last open time).
+bool differsInStampedFields(const OrderedJson &own, const OrderedJson &other)
+{
+    for (auto field = own.begin(); field != own.end(); ++field) {
+        if (field.key() == "remoteUrl" || field.key() == "opens" || field.key() == "lastOpenAt")
+            continue;
+        const OrderedJson *there = JsonText::member(other, field.key().c_str());
+        if (!there || *there != field.value())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-QString keepUnchangedServerRecords(const QString &local, const QString &remote)
+QString keepUnchangedServerRecords(const QString &local, const QString &remote, bool *tookOther)
 {
     const std::optional<OrderedJson> localArray = JsonText::parse(local);
     const std::optional<OrderedJson> remoteArray = JsonText::parse(remote);
@@ -159,6 +173,8 @@ QString keepUnchangedServerRecords(const QString &local, const QString &remote)
             OrderedJson own = std::exchange(element, **found);
             carryUnstampedFields(element, own);
             replaced = true;
+            if (tookOther && !*tookOther)
+                *tookOther = differsInStampedFields(own, element);
         }
     }
     return replaced ? JsonText::dump(result) : local;

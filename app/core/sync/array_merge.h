@@ -22,5 +22,7 @@ QString mergeArrayValues(const QString &local, const QString &remote);
 // updatedAt is the same moment, to the whole second the device stores (every local edit moves
 // it); the device's upload address, open count and last-open time stay where they are news to
 // the server's record, as mergeArrayValues keeps them. When either text is not a JSON array,
-// local comes back unchanged.
-QString keepUnchangedServerRecords(const QString &local, const QString &remote);
+// local comes back unchanged. `tookOther`, when given, is set when a record so replaced was a
+// version of its own made in the same second (two devices' edits), which the device then
+// holds no more than the service does.
+QString keepUnchangedServerRecords(const QString &local, const QString &remote, bool *tookOther = nullptr);

@@ -28,7 +28,9 @@ bool isArrayDocumentKey(const QString &key)
 }
 
 // Merges every outgoing array document with the service's copy of it.
-void mergeWithServer(SyncOutgoing &outgoing, const SyncDocuments &server)
+// `tookOther` is set when the service's version of a record, made in the same second as the
+// device's own, goes up in its place.
+void mergeWithServer(SyncOutgoing &outgoing, const SyncDocuments &server, bool &tookOther)
 {
     const QString logKey = kDeletedLogKey;
     for (const QString &key : outgoing.keys()) {
@@ -38,8 +40,9 @@ void mergeWithServer(SyncOutgoing &outgoing, const SyncDocuments &server)
         const QString local = outgoing.value(key);
         if (remote && remote->startsWith(QLatin1Char('[')) && local.startsWith(QLatin1Char('[')))
             outgoing.set(
-                key, mergeArrayValues(keepUnreadServerValues(key, keepUnchangedServerRecords(local, *remote), *remote),
-                                      *remote));
+                key, mergeArrayValues(
+                         keepUnreadServerValues(key, keepUnchangedServerRecords(local, *remote, &tookOther), *remote),
+                         *remote));
     }
 }
 
@@ -200,7 +203,9 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
         .unwrap()
         .then(this,
               [push, dao] {
-                  mergeWithServer(push->read.documents, push->server);
+                  // The device takes the service's version with a pass before it says it is
+                  // in step.
+                  mergeWithServer(push->read.documents, push->server, push->laterKept);
                   dropRecordsTheLogRemoves(push->read.documents, push->server);
                   return dao->pendingDeletes();
               })

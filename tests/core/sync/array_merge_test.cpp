@@ -111,3 +111,30 @@ TEST(KeepUnchangedServerRecords, anUploadOrAnOpenMadeHereSinceStaysInTheServersR
               QStringLiteral(R"([{"id":1,"name":"r","future":1,"remoteUrl":"/api/files/up","opens":2,)"
                              R"("lastOpenAt":"2026-01-03T08:00:00.000","updatedAt":"2026-01-01T08:00:00.000"}])"));
 }
+
+// A version of the same second that differs in a field an edit stamps goes up as the server
+// holds it, and the caller is told: the device holds another version than the service then.
+TEST(KeepUnchangedServerRecords, tellsWhenTheServersVersionOfTheSameSecondDiffersFromTheDevices)
+{
+    const QString server =
+        QStringLiteral(R"([{"id":1,"name":"A 改的名","future":1,"opens":3,"updatedAt":"2026-01-01T08:00:00.200"},)"
+                       R"({"id":2,"name":"r","opens":1,"updatedAt":"2026-01-01T08:00:00.000"}])");
+    const struct
+    {
+        const char *name;
+        const char *local;
+        bool tookOther;
+    } cases[] = {
+        {"another name in the same second", R"([{"id":1,"name":"B 改的名","updatedAt":"2026-01-01T08:00:00.600"}])",
+         true},
+        {"only an open made here", R"([{"id":2,"name":"r","opens":4,"updatedAt":"2026-01-01T08:00:00.000"}])", false},
+        {"a field only the server knows", R"([{"id":1,"name":"A 改的名","updatedAt":"2026-01-01T08:00:00.200"}])",
+         false},
+        {"a later edit here", R"([{"id":1,"name":"B 改的名","updatedAt":"2026-01-01T08:00:01.000"}])", false},
+    };
+    for (const auto &c : cases) {
+        bool tookOther = false;
+        keepUnchangedServerRecords(QString::fromUtf8(c.local), server, &tookOther);
+        EXPECT_EQ(tookOther, c.tookOther) << c.name;
+    }
+}

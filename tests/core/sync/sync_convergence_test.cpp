@@ -433,6 +433,9 @@ struct SettingsModel
     std::vector<SettingsSave> saves;
     // Of each device, the saves (by index) it has held.
     std::array<std::set<int>, kMaxDevices> seen;
+    // Of each device, the value it held when last looked at or saved: a value it still holds
+    // is the save it had, not a later save of the same value elsewhere that it never read.
+    std::array<std::optional<QString>, kMaxDevices> held;
 
     // The saves no later save of the same device, or of a device that had seen them, replaced:
     // the last push of any of them may win.
@@ -877,6 +880,7 @@ private:
             SettingsModel &settings = m_settings[document];
             settings.saves.push_back({++m_sequence, m_op, i, value, settings.seen[i]});
             settings.seen[i].insert(int(settings.saves.size()) - 1);
+            settings.held[i] = value;
             noteMore(QStringLiteral("%1 saves %2 (save %3): %4")
                          .arg(letter(i), document)
                          .arg(settings.saves.size())
@@ -958,6 +962,9 @@ private:
                 continue;
             const QString value = waitFor(readSettingRow(device(i).db(), settingsRowOf(document))).value_or(QString());
             SettingsModel &settings = m_settings[document];
+            if (settings.held[i] == value)
+                continue;
+            settings.held[i] = value;
             bool known = false;
             for (size_t k = 0; k < settings.saves.size(); ++k) {
                 if (settings.saves[k].value == value) {
@@ -2114,6 +2121,10 @@ const ConvergenceCase kSuiteCases[] = {
     {21, 200, "suite", "a removal after an overwrite import by a clock behind it is outlived"},
     {16, 200, "suite", "an attachment restored after its removal taken by its task's removal pulled at a later time"},
     {13, 200, "suite", "an import taken for a restore though a write after the removal had kept the record"},
+    // A settings document one device saved again with the value another device held from its
+    // own earlier save: that device never read the new save, so its next save did not replace
+    // it, and the later push of the two wins.
+    {114, 200, "suite", "a save of a value another device held is no save that device read"},
 };
 
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
@@ -2126,6 +2137,14 @@ const ConvergenceCase kUnmendedCases[] = {
     // the archive's older time) and the note then keeps the rename, not what A brought back.
     {9, 200, "suite",
      "a restore noted on a device lost by a visit of another account, or keeping a copy pulled after it"},
+    // A task removed at +68s on one device, an attachment added to it at +69s on another (after
+    // the removal by device time), the task brought back later by an import: the attachment
+    // ends lost on every device. Not yet narrowed down further.
+    {39, 200, "suite", "an attachment added after a removal its task outlives is lost"},
+    // A merge import on a device that had pulled a removal (+44s) but not an edit made after it
+    // elsewhere (+45s) brings the record back at removal + 1 s, the edit's own second: the
+    // first of the two to reach the service wins, here the import's older copy.
+    {34, 200, "suite", "a restore at removal + 1 s ties with an edit it never saw, and wins"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.
