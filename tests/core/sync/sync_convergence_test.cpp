@@ -2145,6 +2145,11 @@ const ConvergenceCase kUnmendedCases[] = {
     // elsewhere (+45s) brings the record back at removal + 1 s, the edit's own second: the
     // first of the two to reach the service wins, here the import's older copy.
     {34, 200, "suite", "a restore at removal + 1 s ties with an edit it never saw, and wins"},
+    // Long runs not yet narrowed down: a task brought back by an import lost everywhere (44), a
+    // task ending at an older write (110, 117).
+    {44, 200, "suite", "a long run: a restored task lost"},
+    {110, 200, "suite", "a long run: a task at an older write"},
+    {117, 200, "suite", "a long run: a task at an older write"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.
