@@ -2152,6 +2152,12 @@ const ConvergenceCase kUnmendedCases[] = {
     // Removals after two merge imports by a clock behind the importing device's: passes or ends
     // with a restored task gone, from run to run (not yet narrowed down).
     {8, 200, "suite", "a long run: a restored task gone in some runs"},
+    // Found by the sweeps at the end of the last changes, not yet narrowed down: an attachment
+    // an import brought back ending at an older rename (714), an attachment lost (174), a task
+    // moved to the bin ending out of it (187).
+    {714, 70, "suite", "an attachment brought back ends at an older rename"},
+    {174, 200, "suite", "a long run: an attachment lost"},
+    {187, 200, "suite", "a long run: a task moved to the bin ends out of it"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.
